@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One headless command: its name, a one-line usage for --help, and the function that runs it
+// with the arguments after the name. Functions return the exit code (0 ok, 1 check failed,
+// 2 bad input) and write results to stdout, errors to stderr, both in UTF-8.
+struct CliCommand
+{
+    const char* name;
+    const char* usage;
+    int (*run)(const QStringList& arguments);
+};
+
+// Writes a line in UTF-8.
+void PrintOut(const QString& line);
+void PrintErr(const QString& line);

@@ -1,0 +1,47 @@
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iterator>
+
+void PrintOut(const QString& line)
+{
+    std::fputs(line.toUtf8().append('\n').constData(), stdout);
+}
+
+void PrintErr(const QString& line)
+{
+    std::fputs(line.toUtf8().append('\n').constData(), stderr);
+}
+
+namespace {
+
+const CliCommand kCommands[] = {
+    {"help", "help                      列出命令", nullptr},
+};
+
+int printHelp()
+{
+    PrintOut(QStringLiteral("用法: chenglan-cli 命令 [参数]"));
+    PrintOut(QStringLiteral("命令:"));
+    for (const CliCommand& command : kCommands)
+        PrintOut(QStringLiteral("  ") + QString::fromUtf8(command.usage));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty() || arguments[0] == u"--help" || arguments[0] == u"-h" || arguments[0] == u"help")
+        return printHelp();
+    for (const CliCommand& command : kCommands) {
+        if (command.run && arguments[0] == QLatin1StringView(command.name))
+            return command.run(arguments.mid(1));
+    }
+    PrintErr(QStringLiteral("未知命令: ") + arguments[0] + QStringLiteral("（chenglan-cli --help 列出命令）"));
+    return 2;
+}

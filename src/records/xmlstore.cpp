@@ -1,0 +1,252 @@
+#include "records/xmlstore.h"
+
+#include "platform/gbk.h"
+#include "platform/savefile.h"
+
+#include <QFile>
+#include <QStringEncoder>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+pugi::xml_node startNode(pugi::xml_node parent)
+{
+    if (parent.type() != pugi::node_document)
+        return parent;
+    for (pugi::xml_node child : parent.children()) {
+        if (child.type() == pugi::node_element)
+            return child;
+    }
+    return {};
+}
+
+QString trimmedText(const char* text)
+{
+    QString s = QString::fromUtf8(text);
+    qsizetype begin = 0, end = s.size();
+    while (begin < end && s[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && s[end - 1].unicode() <= 0x20)
+        --end;
+    return (begin == 0 && end == s.size()) ? s : s.mid(begin, end - begin);
+}
+
+pugi::xml_node firstTextChild(pugi::xml_node element)
+{
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() == pugi::node_pcdata)
+            return child;
+    }
+    return {};
+}
+
+struct StringWriter final : pugi::xml_writer
+{
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\"?>\r\n";
+
+// GBK bytes of text; a character GBK has no code for becomes a character reference. Only
+// element text can hold such characters, since the names are ASCII.
+QByteArray encodeWithReferences(const QString& text)
+{
+    QStringEncoder encoder("GBK");
+    QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError())
+        return bytes;
+    bytes.clear();
+    qsizetype badIndex = 0;
+    QStringView rest(text);
+    while (!rest.isEmpty()) {
+        if (Gbk::canEncode(rest, &badIndex)) {
+            bytes += Gbk::encode(rest);
+            break;
+        }
+        bytes += Gbk::encode(rest.left(badIndex));
+        const char32_t codePoint = QStringView(rest.mid(badIndex)).toUcs4().value(0);
+        bytes += "&#x" + QByteArray::number(uint(codePoint), 16) + ';';
+        rest = rest.mid(badIndex + (QChar::requiresSurrogates(codePoint) ? 2 : 1));
+    }
+    return bytes;
+}
+
+} // namespace
+
+pugi::xml_node SelectElement(pugi::xml_node parent, QStringView name)
+{
+    const pugi::xml_node start = startNode(parent);
+    if (name.isEmpty())
+        return start;
+    const QByteArray utf8 = name.toUtf8();
+    if (std::strcmp(start.name(), utf8.constData()) == 0)
+        return start;
+    return start.child(utf8.constData());
+}
+
+pugi::xml_node AddElement(pugi::xml_node parent, QStringView name)
+{
+    return startNode(parent).append_child(name.toUtf8().constData());
+}
+
+pugi::xml_node EnsureElement(pugi::xml_node parent, QStringView name)
+{
+    pugi::xml_node element = SelectElement(parent, name);
+    return element ? element : AddElement(parent, name);
+}
+
+QString NodeText(pugi::xml_node node)
+{
+    return trimmedText(node.value());
+}
+
+QString ChildText(pugi::xml_node parent, QStringView name, const QString& fallback)
+{
+    const pugi::xml_node text = firstTextChild(SelectElement(parent, name));
+    return text ? NodeText(text) : fallback;
+}
+
+double ChildReal(pugi::xml_node parent, QStringView name, double fallback)
+{
+    const pugi::xml_node text = firstTextChild(SelectElement(parent, name));
+    if (!text)
+        return fallback;
+    bool ok = false;
+    const double value = NodeText(text).toDouble(&ok);
+    return ok ? value : fallback;
+}
+
+int ChildInt(pugi::xml_node parent, QStringView name, int fallback)
+{
+    const pugi::xml_node text = firstTextChild(SelectElement(parent, name));
+    if (!text)
+        return fallback;
+    bool ok = false;
+    const int value = NodeText(text).toInt(&ok, 10);
+    return ok ? value : fallback;
+}
+
+Currency ChildCurr(QStringView text, Currency fallback)
+{
+    return Currency::parse(text).value_or(fallback);
+}
+
+Currency ChildCurrency(pugi::xml_node parent, QStringView name, Currency fallback)
+{
+    const pugi::xml_node text = firstTextChild(SelectElement(parent, name));
+    return text ? ChildCurr(NodeText(text), fallback) : fallback;
+}
+
+pugi::xml_node SetChildText(pugi::xml_node parent, QStringView name, const QString& text)
+{
+    pugi::xml_node element = EnsureElement(parent, name);
+    for (pugi::xml_node child = element.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (child.type() == pugi::node_pcdata)
+            element.remove_child(child);
+        child = next;
+    }
+    element.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+    return element;
+}
+
+QString FormatGeneral(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}
+
+void SetChildReal(pugi::xml_node parent, QStringView name, double value)
+{
+    SetChildText(parent, name, FormatGeneral(value));
+}
+
+void SetChildCurrency(pugi::xml_node parent, QStringView name, Currency value)
+{
+    SetChildText(parent, name, value.toGeneral());
+}
+
+void SetChildInt(pugi::xml_node parent, QStringView name, int value)
+{
+    SetChildText(parent, name, QString::number(value));
+}
+
+pugi::xml_node FindElement(pugi::xml_node parent, QStringView name, QStringView text)
+{
+    const QByteArray utf8 = name.toUtf8();
+    for (pugi::xml_node child : startNode(parent).children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (!name.isEmpty() && std::strcmp(child.name(), utf8.constData()) != 0)
+            continue;
+        if (!text.isEmpty() && NodeText(firstTextChild(child)) != text)
+            continue;
+        return child;
+    }
+    return {};
+}
+
+QByteArray GbXmlBytes(const pugi::xml_document& document)
+{
+    StringWriter writer;
+    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    QByteArray bytes(kDeclaration);
+    bytes += encodeWithReferences(QString::fromUtf8(writer.out.data(), qsizetype(writer.out.size())));
+    bytes += "\r\n";
+    return bytes;
+}
+
+bool SaveGbXml(const pugi::xml_document& document, const QString& path, QString* error)
+{
+    return SaveFileAtomically(path, GbXmlBytes(document), error);
+}
+
+bool ParseGbXml(pugi::xml_document& document, QByteArrayView bytes)
+{
+    const QByteArray utf8 = Gbk::decode(bytes).toUtf8();
+    return document.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+}
+
+bool LoadGbXml(pugi::xml_document& document, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return ParseGbXml(document, file.readAll());
+}
+
+QString TInfoConfig::path(const QString& paramDir) const
+{
+    return InParamDir ? paramDir + u'/' + FileName : FileName;
+}
+
+bool ForEachStoredItem(const QString& path, const TInfoConfig& config,
+                       const std::function<void(pugi::xml_node)>& visit)
+{
+    pugi::xml_document document;
+    if (!LoadGbXml(document, path))
+        return false;
+    const pugi::xml_node root = document.document_element();
+    const QByteArray rootName = config.RootName.toUtf8();
+    const QByteArray itemName = config.ItemName.toUtf8();
+    if (!root || std::strcmp(root.name(), rootName.constData()) != 0)
+        return true;
+    for (pugi::xml_node item : root.children()) {
+        if (item.type() == pugi::node_element && std::strcmp(item.name(), itemName.constData()) == 0)
+            visit(item);
+    }
+    return true;
+}
+
+bool SaveStoredItems(const QString& path, const TInfoConfig& config,
+                     const std::function<void(pugi::xml_node root)>& writeItems, QString* error)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child(config.RootName.toUtf8().constData());
+    writeItems(root);
+    return SaveGbXml(document, path, error);
+}

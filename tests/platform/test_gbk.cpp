@@ -1,0 +1,50 @@
+#include "platform/gbk.h"
+
+#include <gtest/gtest.h>
+
+TEST(Gbk, CountsBytesOfChineseAndAscii)
+{
+    EXPECT_EQ(Gbk::byteLength(u"abc"), 3);
+    EXPECT_EQ(Gbk::byteLength(u"工资"), 4);
+    EXPECT_EQ(Gbk::byteLength(u"A東B"), 4);
+    EXPECT_EQ(Gbk::byteLength(u"€"), 1); // code page 936 keeps the euro sign in one byte
+}
+
+TEST(Gbk, CutsNeverHalveACharacter)
+{
+    const struct
+    {
+        const char16_t* text;
+        qsizetype maxBytes;
+        const char16_t* expected;
+    } cases[] = {
+        {u"工资发放", 4, u"工资"},
+        {u"工资发放", 5, u"工资"},
+        {u"a工资", 2, u"a"},
+        {u"a工资", 3, u"a工"},
+        {u"abc", 0, u""},
+        {u"abc", 10, u"abc"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Gbk::leftBytes(c.text, c.maxBytes), QString::fromUtf16(c.expected)) << c.maxBytes;
+}
+
+TEST(Gbk, MidBytesKeepsWholeCharactersInsideTheRange)
+{
+    EXPECT_EQ(Gbk::midBytes(u"ab工资", 3, 4), u"工");
+    EXPECT_EQ(Gbk::midBytes(u"ab工资", 4, 6), u"资"); // byte 4 is the second half of 工
+    EXPECT_EQ(Gbk::midBytes(u"ab工资", 1, 1), u"a");
+    EXPECT_EQ(Gbk::midBytes(u"ab", 5, 9), u"");
+}
+
+TEST(Gbk, RoundTripsAndReportsCharactersWithoutGbkForm)
+{
+    const QString text = QStringLiteral("誠東|\\工资");
+    EXPECT_EQ(Gbk::decode(Gbk::encode(text)), text);
+    EXPECT_EQ(Gbk::encode(u"東"), QByteArray("\x96\x7c"));
+
+    qsizetype bad = -1;
+    EXPECT_TRUE(Gbk::canEncode(text, &bad));
+    EXPECT_FALSE(Gbk::canEncode(QStringLiteral("工资😀"), &bad));
+    EXPECT_EQ(bad, 2);
+}

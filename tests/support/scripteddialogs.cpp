@@ -1,0 +1,90 @@
+#include "support/scripteddialogs.h"
+
+#include <gtest/gtest.h>
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    SetDialogService(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    SetDialogService(nullptr);
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList all;
+    for (const Shown& s : m_shown)
+        all.append(s.text);
+    return all;
+}
+
+void ScriptedDialogs::clear()
+{
+    m_shown.clear();
+    m_fileDialogs.clear();
+    m_opened.clear();
+}
+
+bool ScriptedDialogs::allAnswered() const
+{
+    return m_answers.empty() && m_inputs.empty() && m_openNames.empty() && m_saveNames.empty();
+}
+
+DialogAnswer ScriptedDialogs::message(const MessageRequest& request)
+{
+    m_shown.append({request.caption, request.text, request.icon, request.buttons});
+    if (request.buttons == DialogButtons::Ok)
+        return DialogAnswer::Ok;
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "unanswered question: " << qUtf8Printable(request.text);
+        return request.buttons == DialogButtons::OkCancel ? DialogAnswer::Cancel : DialogAnswer::No;
+    }
+    const DialogAnswer next = m_answers.front();
+    m_answers.pop_front();
+    return next;
+}
+
+std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const QString& prompt, const QString&)
+{
+    m_shown.append({caption, prompt, DialogIcon::None, DialogButtons::OkCancel});
+    if (m_inputs.empty()) {
+        ADD_FAILURE() << "unanswered input box: " << qUtf8Printable(prompt);
+        return std::nullopt;
+    }
+    const auto [confirmed, text] = m_inputs.front();
+    m_inputs.pop_front();
+    if (!confirmed)
+        return std::nullopt;
+    return text;
+}
+
+static QString takeName(std::deque<QString>& names, const FileDialogRequest& request)
+{
+    if (names.empty()) {
+        ADD_FAILURE() << "unanswered file dialog: " << qUtf8Printable(request.caption);
+        return {};
+    }
+    QString next = names.front();
+    names.pop_front();
+    return next;
+}
+
+QString ScriptedDialogs::openFileName(const FileDialogRequest& request)
+{
+    m_fileDialogs.append(request);
+    return takeName(m_openNames, request);
+}
+
+QString ScriptedDialogs::saveFileName(const FileDialogRequest& request)
+{
+    m_fileDialogs.append(request);
+    return takeName(m_saveNames, request);
+}
+
+bool ScriptedDialogs::openExternal(const QUrl& url)
+{
+    m_opened.append(url);
+    return true;
+}

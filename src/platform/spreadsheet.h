@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The spreadsheet layer every import and export uses. Reading picks the format by the file's
+// first bytes (.xls BIFF or .xlsx zip), writing by the name's extension (.xls = Excel 97-2003,
+// anything else = Office Open XML). Cells are texts; a number cell reads in its shortest form
+// (100.5, 200).
+struct SheetData
+{
+    int rowCount = 0;    // used rows
+    int columnCount = 0; // used columns
+    QList<QStringList> rows; // rows[r][c], 0-based; a row may be shorter than columnCount
+
+    // 1-based, as the imports count; empty outside the used range.
+    QString cell(int row, int column) const;
+};
+
+// Worksheet sheetNumber (1-based) of the workbook at path. nullopt with *error set to a one-line
+// text when the file is missing, is no spreadsheet, or has no such sheet.
+std::optional<SheetData> ReadSheet(const QString& path, int sheetNumber = 1, QString* error = nullptr);
+
+// Writes one worksheet whose cells are the given texts, as text cells, through a temporary file
+// renamed over the target.
+bool WriteWorkbook(const QString& path, const QList<QStringList>& rows, QString* error = nullptr);

@@ -1,0 +1,7 @@
+#include "server/session.h"
+
+TUSER& Session()
+{
+    static TUSER session;
+    return session;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The logon state: written by logon, logoff and the trade-type query, read by every screen that
+// builds a request.
+struct TUSER
+{
+    QString CUSTOMERID;
+    QString USERID;
+    QString SKEY;
+    QString TXCODE;
+    bool Online = false;
+    QString CNAME;      // path below the server address where the client update is fetched
+    int TradeType = -1; // -1 while not queried
+};
+
+// The one session of the program.
+TUSER& Session();

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "records/payinfo.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The shared data service: where the client keeps its files, the books loaded once at start,
+// the purpose list, the grid layouts and the book lookups. One instance for the program's life,
+// reached through DataMain(); tests make their own over a temporary directory.
+class TDataMain
+{
+public:
+    // Creates the param, dfdk and BatchLog directories under dataDir when missing and loads
+    // the books, the purposes and the fiscal books.
+    explicit TDataMain(const QString& dataDir);
+    ~TDataMain();
+    TDataMain(const TDataMain&) = delete;
+    TDataMain& operator=(const TDataMain&) = delete;
+
+    const QString& DataDir() const { return m_dataDir; } // without a trailing separator
+    QString ParamDir() const;
+    QString ParamFile(const QString& name) const;
+    QString DfdkFile(const QString& name) const;
+    QString DfdkDir() const;
+    QString BatchLogFile(const QString& name) const;
+
+    PayerList PayerBook;
+    PayeeList PayeeBook;
+    PayeeList LocalPayeeBook;
+    QStringList UsageLines; // sorted, one entry per text regardless of letter case
+    QString LastPayAccNo;
+
+    // Book lookups; account numbers compare exactly. Pointers stay valid until the book changes.
+    TPayerInfo* FindPayer(const QString& accNo);
+    TPayerInfo* FindPayerLast(const QString& accNo);
+    TPayeeInfo* FindPayee(const QString& accNo);
+    TPayeeInfo* FindPayeeAny(const QString& accNo);
+    void RefreshFromBooks(TPayMoneyInfo& payment);
+
+    // Adds a purpose unless an equal one (ignoring letter case) is present; keeps the order.
+    bool AddUsage(const QString& usage);
+    bool SaveUsage(QString* error = nullptr);
+
+    bool SavePayerBook(QString* error = nullptr);
+    bool SavePayeeBook(QString* error = nullptr);
+    bool SaveLocalPayeeBook(QString* error = nullptr);
+
+    // Column widths of a grid in Grid.xml, from column 1 on (column 0 is never kept);
+    // 0 where nothing is saved.
+    QList<int> LoadGridWidths(const QString& key, int columnCount) const;
+    void SaveGridWidths(const QString& key, const QList<int>& widths) const;
+
+private:
+    QString m_dataDir;
+};
+
+TDataMain& DataMain();
+void SetDataMain(TDataMain* dataMain); // not owned

@@ -1,0 +1,83 @@
+#include "batch/batchmodel.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+
+namespace {
+
+const char kListName[] = "PayInfoList";
+const char kItemName[] = "PayInfo";
+
+} // namespace
+
+QString SeqNoText(int position)
+{
+    return QStringLiteral("%1").arg(position, 3, 10, QLatin1Char('0'));
+}
+
+Currency BatchModel::total() const
+{
+    Currency sum;
+    for (const TPayMoneyInfo& payment : Batch)
+        sum += payment.Money;
+    return sum;
+}
+
+void BatchModel::removePayments(int first, int removed)
+{
+    if (first < 0 || removed <= 0 || first >= count())
+        return;
+    removed = qMin(removed, count() - first);
+    Batch.erase(Batch.begin() + first, Batch.begin() + first + removed);
+
+    // SeqNo is 1-based: the removed payments carried first + 1 .. first + removed.
+    FailList kept;
+    for (TFailBat& record : Failed) {
+        const int seqNo = record.SeqNo.toInt();
+        if (seqNo > first && seqNo <= first + removed)
+            continue;
+        if (seqNo > first + removed)
+            record.SeqNo = SeqNoText(seqNo - removed);
+        kept.push_back(std::move(record));
+    }
+    Failed = std::move(kept);
+}
+
+void BatchModel::clear()
+{
+    Batch.clear();
+    Failed.clear();
+}
+
+bool BatchModel::save(const QString& path, QString* error) const
+{
+    pugi::xml_document document;
+    pugi::xml_node list = document.append_child(kListName);
+    for (const TPayMoneyInfo& payment : Batch)
+        payment.SaveToXML(list.append_child(kItemName));
+    return SaveGbXml(document, path, error);
+}
+
+void BatchModel::load(const QString& path)
+{
+    Batch.clear();
+    pugi::xml_document document;
+    if (!LoadGbXml(document, path))
+        return;
+    const pugi::xml_node list = document.document_element();
+    if (std::strcmp(list.name(), kListName) != 0)
+        return;
+    for (pugi::xml_node item : list.children(kItemName))
+        Batch.emplace_back().LoadFromXML(item);
+}
+
+QString BatchCountText(const BatchModel& model)
+{
+    return QStringLiteral("共 ") + QString::number(model.count()) + QStringLiteral(" 笔");
+}
+
+QString BatchTotalText(const BatchModel& model)
+{
+    return QStringLiteral("总金额 ") + model.total().toGeneral() + QStringLiteral(" 元");
+}

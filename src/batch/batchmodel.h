@@ -1,0 +1,56 @@
+#pragma once
+
+#include "records/payinfo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// One record the bank refused in the last submission, as the reply lists it.
+struct TFailBat
+{
+    QString SeqNo; // three digits, the payment's position in the batch
+    QString PayAccNo;
+    QString PayAccName;
+    QString RcvAccNo;
+    QString RcvAccName;
+    QString Reason;
+
+    QStringList fields() const { return {SeqNo, PayAccNo, PayAccName, RcvAccNo, RcvAccName, Reason}; }
+};
+
+using PaymentList = std::vector<TPayMoneyInfo>;
+using FailList = std::vector<TFailBat>;
+
+// The batch of the batch screen: the payments in entry order and the records the bank refused
+// last time. A payment's 1-based position is its sequence number in every file and request.
+class BatchModel
+{
+public:
+    static constexpr int Limit = 800;
+
+    PaymentList Batch;
+    FailList Failed;
+
+    int count() const { return int(Batch.size()); }
+    bool isEmpty() const { return Batch.empty(); }
+    bool isFull() const { return count() >= Limit; }
+    Currency total() const;
+
+    // Removes count payments from position first (0-based) on. Refused records of the removed
+    // payments go too, and the ones after them move up so that they still name their payment.
+    void removePayments(int first, int count);
+    void clear();
+
+    // PayInfo.tmp: the batch between runs of the program.
+    bool save(const QString& path, QString* error = nullptr) const;
+    // Empties the batch and reads path; a damaged file keeps what was read before the damage.
+    void load(const QString& path);
+};
+
+QString SeqNoText(int position);
+
+// Texts of the batch screen's status bar.
+QString BatchCountText(const BatchModel& model);
+QString BatchTotalText(const BatchModel& model);

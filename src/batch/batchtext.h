@@ -1,0 +1,67 @@
+#pragma once
+
+#include "batch/batchmodel.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class TDataMain;
+
+// The batch text file: one record line per payment, each ended by CR LF, in GBK. The same
+// lines make the file part of the online submission.
+QByteArray BatchTextBytes(const PaymentList& batch);
+
+// The batch log kept beside each export: the export's file name without its directory and its
+// last four characters (the ".txt"), + ".xml".
+QString BatchLogName(const QString& exportPath);
+
+// Writes the export file and its batch log copy.
+bool ExportBatchText(const BatchModel& model, const QString& path, const TDataMain& data,
+                     QString* error = nullptr);
+
+// Drops the blanks and control characters around text, nothing wider.
+QString TrimBlanks(QStringView text);
+
+// A line of an import file with its 1-based number in the file.
+struct NumberedLine
+{
+    int number = 0;
+    QString text;
+};
+
+// The lines an import reads: decoded, trimmed, up to the first empty line.
+std::vector<NumberedLine> ImportLines(QByteArrayView gbkBytes);
+
+// Why FromLine refuses a line; empty when it takes it.
+QString RecordLineProblem(const QString& line);
+
+// What an import asks while it runs. The screen asks the clerk; the command line never asks.
+struct ImportQuestions
+{
+    // A line or row could not be taken; true goes on with the next one.
+    std::function<bool(int number)> continueAfterBadItem;
+    // The batch is full and more was to come.
+    std::function<void()> limitReached;
+};
+
+// The batch screen's questions, through the dialog service, with the screen caption.
+ImportQuestions ClerkImportQuestions(const QString& caption);
+
+struct ImportResult
+{
+    int added = 0;
+    std::vector<int> refused; // numbers of the lines or rows not taken
+    bool stoppedAtLimit = false;
+};
+
+// One item of an import: stops at a full batch, reads the payment with read, asks after a
+// refused item, appends a good one refreshed from the books. False ends the import.
+bool TakeImportedItem(BatchModel& model, TDataMain& data, const ImportQuestions& questions, int number,
+                      const std::function<bool(TPayMoneyInfo&)>& read, ImportResult& result);
+
+// Appends the payments of the lines to the batch, each refreshed from the books.
+ImportResult ImportTextLines(BatchModel& model, const std::vector<NumberedLine>& lines, TDataMain& data,
+                             const ImportQuestions& questions);

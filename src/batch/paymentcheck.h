@@ -1,0 +1,38 @@
+#pragma once
+
+#include "records/payinfo.h"
+
+#include <QString>
+
+#include <optional>
+
+// The payment entry dialog's rules, apart from its widgets.
+
+// The most a purpose holds, in GBK bytes.
+constexpr int UsageMaxBytes = 30;
+
+// The amount typed: 0 when it is no number.
+Currency EnteredAmount(const QString& text);
+
+// What a failed OK check shows, and the control (by object name) that gets the focus.
+struct PaymentEntryProblem
+{
+    QString message;
+    QString focus;
+};
+
+// The checks of the OK button, in their order; nullopt when the payment may be taken.
+std::optional<PaymentEntryProblem> CheckPaymentEntry(const TPayerInfo& payer, const TPayeeInfo& payee,
+                                                     const QString& usageText, const QString& amountText);
+
+// "0" when the payee is none of the customer's signed accounts: payers are then limited to
+// signed ones. Empty otherwise.
+QString PayerFilterFor(const TPayeeInfo& payee);
+// "0" when the payer is an authorised account, which may pay only to signed accounts.
+QString PayeeModeFor(const TPayerInfo& payer);
+bool IsAuthorisedPayer(const TPayerInfo& payer);
+bool IsSignedAccount(const QString& rightType);
+
+// Fills the payment from the dialog's accepted state.
+void TakePaymentEntry(TPayMoneyInfo& payment, const TPayerInfo& payer, const TPayeeInfo& payee,
+                      const QString& usageText, const QString& amountText);

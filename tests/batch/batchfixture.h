@@ -1,0 +1,28 @@
+#pragma once
+
+#include "records/payinfo.h"
+#include "shell/datamain.h"
+#include "support/tempdir.h"
+
+#include <memory>
+#include <ostream>
+
+// Readable failures for texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// A data directory with a small payer book and payee books, and payments made from them.
+class BatchFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    TPayMoneyInfo payment(int payer, int payee, const char* amount, const QString& usage) const;
+    // A payment to another bank's account that is only in the local book.
+    TPayMoneyInfo paymentToOtherBank(const char* amount) const;
+
+    TempDataDir dir;
+    std::unique_ptr<TDataMain> data;
+};

@@ -1,0 +1,112 @@
+#include "batchfixture.h"
+
+#include "batch/batchmodel.h"
+#include "platform/gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BatchModelTest : public BatchFixture
+{
+};
+
+QStringList seqNos(const FailList& failed)
+{
+    QStringList out;
+    for (const TFailBat& record : failed)
+        out.append(record.SeqNo);
+    return out;
+}
+
+QStringList lines(const PaymentList& batch)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        out.append(batch[i].ToLine(int(i) + 1));
+    return out;
+}
+
+} // namespace
+
+TEST_F(BatchModelTest, RemovingPaymentsRenumbersTheRefusedRecordsAfterThem)
+{
+    BatchModel model;
+    for (int i = 0; i < 7; ++i)
+        model.Batch.push_back(payment(0, i % 2, "10", QString::number(i + 1)));
+    for (const char* seqNo : {"002", "003", "006"})
+        model.Failed.push_back({QString::fromLatin1(seqNo), {}, {}, {}, {}, QStringLiteral("户名不符")});
+
+    model.removePayments(2, 2); // rows 3 and 4
+
+    ASSERT_EQ(model.count(), 5);
+    EXPECT_EQ(model.Batch[2].Usage, u"5");
+    EXPECT_EQ(seqNos(model.Failed), QStringList({QStringLiteral("002"), QStringLiteral("004")}));
+    EXPECT_EQ(model.Failed[1].Reason, u"户名不符");
+}
+
+TEST_F(BatchModelTest, RemovingBeyondTheEndIsCutToTheBatch)
+{
+    BatchModel model;
+    model.Batch = {payment(0, 0, "1", QStringLiteral("a")), payment(0, 1, "2", QStringLiteral("b"))};
+    model.Failed.push_back({QStringLiteral("002"), {}, {}, {}, {}, {}});
+    model.removePayments(1, 5);
+    EXPECT_EQ(model.count(), 1);
+    EXPECT_TRUE(model.Failed.empty());
+    model.removePayments(3, 1);
+    EXPECT_EQ(model.count(), 1);
+}
+
+TEST_F(BatchModelTest, WorkFileKeepsTheBatchBetweenRuns)
+{
+    BatchModel model;
+    model.Batch = {payment(0, 0, "1234.5", QStringLiteral("货款")), paymentToOtherBank("0.05"),
+                   payment(1, 1, "100", QStringLiteral("東誠 服务费"))};
+    model.Batch[0].SerialNo = QStringLiteral("S1"); // memory only
+    const QString path = data->ParamFile(QStringLiteral("PayInfo.tmp"));
+    ASSERT_TRUE(model.save(path));
+
+    const QByteArray bytes = dir.read(QStringLiteral("param/PayInfo.tmp"));
+    EXPECT_TRUE(bytes.startsWith(
+        "<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\"?>\r\n<PayInfoList><PayInfo>"
+        "<PayerList><PayAccNo>6222000011112222</PayAccNo>"));
+    const QString text = Gbk::decode(bytes);
+    EXPECT_TRUE(text.contains(u"</PayeeList><Usage>货款</Usage><Money>1234.5</Money></PayInfo>"));
+    EXPECT_FALSE(text.contains(u"S1"));
+
+    BatchModel restored;
+    restored.Batch.push_back(payment(0, 0, "9", QStringLiteral("old")));
+    restored.load(path);
+    EXPECT_EQ(lines(restored.Batch), lines(model.Batch));
+    EXPECT_EQ(restored.Batch[1].Payee.BankCode, u"308");
+    EXPECT_TRUE(restored.Batch[0].SerialNo.isEmpty());
+}
+
+TEST_F(BatchModelTest, WorkFileThatIsMissingOrForeignGivesAnEmptyBatch)
+{
+    BatchModel model;
+    model.Batch.push_back(payment(0, 0, "9", QStringLiteral("old")));
+    model.load(dir.file(QStringLiteral("param/none.tmp")));
+    EXPECT_TRUE(model.isEmpty());
+
+    dir.write(QStringLiteral("param/other.tmp"), "<AccountList><PayInfo/></AccountList>");
+    model.load(dir.file(QStringLiteral("param/other.tmp")));
+    EXPECT_TRUE(model.isEmpty());
+
+    dir.write(QStringLiteral("param/broken.tmp"), "<PayInfoList><PayInfo>");
+    model.load(dir.file(QStringLiteral("param/broken.tmp")));
+    EXPECT_TRUE(model.isEmpty());
+}
+
+TEST_F(BatchModelTest, StatusTextsCountAndSum)
+{
+    BatchModel model;
+    EXPECT_EQ(BatchCountText(model), u"共 0 笔");
+    EXPECT_EQ(BatchTotalText(model), u"总金额 0 元");
+    model.Batch = {payment(0, 0, "1234.5", QStringLiteral("a")),
+                   payment(0, 1, "8765.55", QStringLiteral("b"))};
+    EXPECT_EQ(BatchCountText(model), u"共 2 笔");
+    EXPECT_EQ(BatchTotalText(model), u"总金额 10000.05 元");
+    EXPECT_EQ(SeqNoText(7), u"007");
+    EXPECT_EQ(SeqNoText(1000), u"1000");
+}

@@ -257,8 +257,11 @@ QList<int> TZurevGrid::SavedWidths() const
 void TZurevGrid::ApplySavedWidths(const QList<int>& widths)
 {
     for (int col = 1; col < ColCount() && col <= widths.size(); ++col) {
-        if (widths[col - 1] != 0)
-            m_columns[col].SetWidth(widths[col - 1]);
+        const int width = widths[col - 1];
+        if (width < 0)
+            m_columns[col].SetVisible(false); // keeps the present width for showing it again
+        else if (width > 0)
+            m_columns[col].SetWidth(width);
     }
 }
 

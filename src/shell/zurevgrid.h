@@ -149,7 +149,7 @@ public:
     void FindNext(bool fromNextRow);
 
     // --- Column widths as Grid.xml keeps them: from column 1 on (the leading column is never
-    // kept). Applying skips zeros, which keep the column's width.
+    // kept). Applying skips zeros, which keep the column's width, and hides a column saved hidden.
     QList<int> SavedWidths() const;
     void ApplySavedWidths(const QList<int>& widths);
 

@@ -48,7 +48,7 @@ void TZurevGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     m_sizingCol = -1;
     m_selecting = false;
-    QAbstractScrollArea::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void TZurevGrid::mouseDoubleClickEvent(QMouseEvent* event)

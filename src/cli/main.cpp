@@ -1,3 +1,4 @@
+#include "cli/batch.h"
 #include "cli/commands.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ namespace {
 
 const CliCommand kCommands[] = {
     {"help", "help                      列出命令", nullptr},
+    {"batch", "batch check 文件 | from-sheet 表格 输出.txt [--data-dir 目录]  检查或转换批量付款文件", RunBatch},
 };
 
 int printHelp()

@@ -24,20 +24,22 @@ void PaintScreenful(benchmark::State& state)
     grid.Columns()[3].SetClip(true);
     grid.SetRowSelect(true);
     grid.SetDrawSelectColor(true);
+    // Texts of the same length for every row, so that both lists paint the same glyphs.
     grid.OnGetCellText = [](int col, int row, QString& text) {
+        const QString number = QStringLiteral("%1").arg(row, 7, 10, QLatin1Char('0'));
         switch (col) {
         case 0:
-            text = QString::number(row);
+            text = number;
             break;
         case 2:
         case 3:
-            text = QStringLiteral("6222%1").arg(row, 15, 10, QLatin1Char('0'));
+            text = QStringLiteral("622200000000") + number;
             break;
         case 5:
             text = QStringLiteral("1,234.%1").arg(row % 100, 2, 10, QLatin1Char('0'));
             break;
         default:
-            text = QStringLiteral("中国澄岚银行第%1号客户").arg(row);
+            text = QStringLiteral("中国澄岚银行第") + number + QStringLiteral("号客户");
         }
     };
     grid.resize(960, 640);

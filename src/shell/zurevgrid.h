@@ -117,8 +117,8 @@ public:
     void SetLeftCol(int col);
     // Data rows that fit wholly in the viewport.
     int VisibleRowCount() const;
-    // The cell's rectangle without its grid lines; empty for a hidden column or one scrolled
-    // out to the left.
+    // The cell's rectangle without its grid lines; empty for a hidden column and for a cell
+    // scrolled out above or to the left.
     QRect CellRect(int col, int row) const;
     // The cell under a point, or (-1, -1).
     QPoint MouseCoord(const QPoint& pos) const;

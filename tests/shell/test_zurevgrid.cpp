@@ -273,6 +273,33 @@ TEST_F(GridTest, CellColoursComeFromTheEvent)
     EXPECT_EQ(grid.GetCellColor(2, 2, Qt::white), QColor(Qt::white));
 }
 
+TEST_F(GridTest, PaintedBackgrounds)
+{
+    setAccounts(numberedAccounts(5));
+    grid.SetRowSelect(true);
+    grid.SetRow(2);
+    grid.OnGetCellColor = [](int col, int row, QColor& color) {
+        if (col == 1 && row == 3)
+            color = Qt::red;
+    };
+    const auto background = [this](int col, int row) {
+        const QPoint corner = grid.CellRect(col, row).topLeft() + QPoint(1, 1);
+        return image.pixelColor(grid.viewport()->mapTo(&grid, corner));
+    };
+    paintedRows();
+    EXPECT_EQ(background(2, 2), grid.Color()) << "selection unmarked without DrawSelectColor";
+    EXPECT_EQ(background(1, 3), QColor(Qt::red));
+    EXPECT_EQ(background(0, 3), grid.FixedColor());
+
+    grid.SetDrawSelectColor(true);
+    paintedRows();
+    const QColor highlight = grid.palette().color(QPalette::Highlight);
+    EXPECT_EQ(background(1, 2), highlight);
+    EXPECT_EQ(background(2, 2), highlight);
+    EXPECT_EQ(background(0, 2), grid.FixedColor()) << "fixed cells are never selected";
+    EXPECT_EQ(background(2, 3), grid.Color());
+}
+
 TEST_F(GridTest, ClickShiftClickAndKeysSelectRowRanges)
 {
     grid.SetRowSelect(true);

@@ -1,6 +1,7 @@
+#include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 #include "shell/zurevgridtext.h"
-#include "support/scripteddialogs.h"
+#include "support/tempdir.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -405,4 +406,34 @@ TEST_F(GridTest, SavedWidthsRoundTripThroughTheStore)
     grid.Columns()[2].SetWidth(99);
     LoadGridLayout(grid, QStringLiteral("Other"), load);
     EXPECT_EQ(grid.Columns()[2].Width(), 99) << "nothing saved keeps the width";
+}
+
+// The batch screen's way: widths kept in Grid.xml by the data service, read by a grid made anew.
+TEST(ZurevGridLayout, WidthsSurviveGridXml)
+{
+    TempDataDir dir;
+    const TDataMain data(dir.path());
+    const auto designed = [](TZurevGrid& grid) {
+        grid.Columns().Clear();
+        grid.Columns().Add(QStringLiteral("序号"), 40);
+        grid.Columns().Add(QStringLiteral("付款人名称"), 100);
+        grid.Columns().Add(QStringLiteral("付款人账号"), 100);
+        grid.Columns().Add(QStringLiteral("金额"), 100);
+    };
+    TZurevGrid before;
+    designed(before);
+    before.Columns()[0].SetWidth(55);
+    before.Columns()[1].SetWidth(210);
+    before.Columns()[3].SetVisible(false);
+    SaveGridLayout(before, QStringLiteral("Batch"), std::bind_front(&TDataMain::SaveGridWidths, &data));
+
+    TZurevGrid after;
+    designed(after);
+    LoadGridLayout(after, QStringLiteral("Batch"), std::bind_front(&TDataMain::LoadGridWidths, &data));
+    EXPECT_EQ(after.Columns()[0].Width(), 40) << "the leading column is never kept";
+    EXPECT_EQ(after.Columns()[1].Width(), 210);
+    EXPECT_EQ(after.Columns()[2].Width(), 100);
+    EXPECT_FALSE(after.Columns()[3].Visible());
+    after.Columns()[3].SetVisible(true);
+    EXPECT_EQ(after.Columns()[3].Width(), 100);
 }

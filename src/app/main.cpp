@@ -1,19 +1,27 @@
 #include "platform/dialogs.h"
 #include "platform/qtdialogs.h"
+#include "shell/appfonts.h"
 #include "shell/datadir.h"
+#include "shell/formmain.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(Caption::application());
+    // The application title. Not the display name: Qt would append that to every window caption.
+    QApplication::setApplicationName(Caption::application());
+    InstallChineseFonts();
     QtDialogService dialogs;
     SetDialogService(&dialogs);
     const QString dataDir = DataDirFromArguments(QApplication::arguments().mid(1));
-    QLabel window(QStringLiteral("中国澄岚银行网银企业客户端V8.2 — ") + dataDir);
-    window.show();
+
+    TFormMain formMain(dataDir);
+    // After the main window, in this order: the shared data service (TDataMain over dataDir),
+    // then the long-lived screens and the seams they fill in on formMain (Logon,
+    // ResetPayFileOnLogoff, BlankTransport, SaveWorkOnClose).
+    formMain.showMaximized();
+
     const int rc = QApplication::exec();
     SetDialogService(nullptr);
     return rc;

@@ -5,6 +5,7 @@
 #include "shell/formmain.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -20,6 +21,8 @@ int main(int argc, char* argv[])
     // After the main window, in this order: the shared data service (TDataMain over dataDir),
     // then the long-lived screens and the seams they fill in on formMain (Logon,
     // ResetPayFileOnLogoff, BlankTransport, SaveWorkOnClose).
+    // Filling the screen first keeps the window whole where no window manager maximises it.
+    formMain.setGeometry(formMain.screen()->availableGeometry());
     formMain.showMaximized();
 
     const int rc = QApplication::exec();

@@ -134,6 +134,9 @@ QWidget* TFormMain::createMenuPanel()
     TreeMenu->setIndentation(19);
     TreeMenu->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeMenu->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Long captions scroll sideways rather than lose their ends.
+    TreeMenu->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TreeMenu->header()->setStretchLastSection(false);
     // Every click inside the tree dispatches the selected leaf, also one that keeps the selection.
     TreeMenu->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(pnlMenus);

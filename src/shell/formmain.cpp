@@ -28,13 +28,8 @@ TFormMain* g_formMain = nullptr;
 constexpr int kBannerHeight = 51;
 constexpr int kMenusDesignWidth = 197;
 constexpr int kToggleStripWidth = 6;
-constexpr int kToggleHeight = 184;
+constexpr int kToggleHeight = 184;                // FormCanResize centres it on the strip
 constexpr int kScreenCodeRole = Qt::UserRole + 1; // set on leaves only
-
-QString objectNamed(const char* name)
-{
-    return QString::fromLatin1(name);
-}
 
 } // namespace
 
@@ -109,7 +104,7 @@ QWidget* TFormMain::createBanner()
     };
     for (const auto& b : kButtons) {
         auto* button = new QToolButton(pnlSubSys);
-        button->setObjectName(objectNamed(b.name));
+        button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromUtf16(b.caption));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -357,5 +352,5 @@ void TFormMain::RzShapeButton2Click()
 
 void TFormMain::FormCanResize()
 {
-    RzShapeButton2->move(0, RzPanel16->height() / 2 - 92);
+    RzShapeButton2->move(0, RzPanel16->height() / 2 - kToggleHeight / 2);
 }

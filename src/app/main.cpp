@@ -2,10 +2,13 @@
 #include "platform/qtdialogs.h"
 #include "shell/appfonts.h"
 #include "shell/datadir.h"
+#include "shell/datamain.h"
 #include "shell/formmain.h"
 
 #include <QApplication>
 #include <QScreen>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -17,15 +20,18 @@ int main(int argc, char* argv[])
     SetDialogService(&dialogs);
     const QString dataDir = DataDirFromArguments(QApplication::arguments().mid(1));
 
-    TFormMain formMain(dataDir);
-    // After the main window, in this order: the shared data service (TDataMain over dataDir),
-    // then the long-lived screens and the seams they fill in on formMain (Logon,
-    // ResetPayFileOnLogoff, BlankTransport, SaveWorkOnClose).
+    // The main window first, then the shared data service, then the long-lived screens and the
+    // seams they fill in on formMain (Logon, ResetPayFileOnLogoff, BlankTransport, SaveWorkOnClose).
+    auto formMain = std::make_unique<TFormMain>(dataDir);
+    TDataMain dataMain(dataDir);
+    SetDataMain(&dataMain);
     // Filling the screen first keeps the window whole where no window manager maximises it.
-    formMain.setGeometry(formMain.screen()->availableGeometry());
-    formMain.showMaximized();
+    formMain->setGeometry(formMain->screen()->availableGeometry());
+    formMain->showMaximized();
 
     const int rc = QApplication::exec();
+    formMain.reset(); // its screens may still use the data service while they go
+    SetDataMain(nullptr);
     SetDialogService(nullptr);
     return rc;
 }

@@ -1,5 +1,3 @@
-#include "cli/batch.h"
-
 #include "batch/batchsheet.h"
 #include "cli/commands.h"
 #include "platform/savefile.h"

@@ -1,4 +1,3 @@
-#include "cli/batch.h"
 #include "cli/commands.h"
 
 #include <QCoreApplication>
@@ -20,6 +19,7 @@ namespace {
 
 const CliCommand kCommands[] = {
     {"help", "help                      列出命令", nullptr},
+    {"capitals", "capitals AMOUNT           把金额写成大写（1234.5 -> 壹仟贰佰叁拾肆元伍角）", RunCapitals},
     {"batch", "batch check 文件 | from-sheet 表格 输出.txt [--data-dir 目录]  检查或转换批量付款文件", RunBatch},
 };
 

@@ -1,5 +1,7 @@
 #include "batch/batchmodel.h"
 
+#include "records/amounts.h"
+
 #include <pugixml.hpp>
 
 #include <cstring>
@@ -70,6 +72,44 @@ void BatchModel::load(const QString& path)
         return;
     for (pugi::xml_node item : list.children(kItemName))
         Batch.emplace_back().LoadFromXML(item);
+}
+
+QStringList BatchColumnTitles()
+{
+    return {QStringLiteral("序号"),           QStringLiteral("付款人名称"),
+            QStringLiteral("付款人账号"),     QStringLiteral("收款人账号"),
+            QStringLiteral("收款人账户名称"), QStringLiteral("收款人开户行全称"),
+            QStringLiteral("金额"),           QStringLiteral("用途")};
+}
+
+QString PaymentCellText(const TPayMoneyInfo& payment, int position, int column)
+{
+    switch (column) {
+    case 0:
+        return QString::number(position);
+    case 1:
+        return payment.Payer.PayAccName;
+    case 2:
+        return payment.Payer.PayAccNo;
+    case 3:
+        return payment.Payee.RcvAccNo;
+    case 4:
+        return payment.Payee.RcvAccName;
+    case 5:
+        return payment.Payee.CounterName;
+    case 6:
+        return FormatAmount(payment.Money, true);
+    case 7:
+        return payment.Usage;
+    default:
+        return {};
+    }
+}
+
+QStringList FailColumnTitles()
+{
+    return {QStringLiteral("顺序号"),   QStringLiteral("付款账号"),     QStringLiteral("付款账户名称"),
+            QStringLiteral("收款账号"), QStringLiteral("收款账户名称"), QStringLiteral("失败原因")};
 }
 
 QString BatchCountText(const BatchModel& model)

@@ -51,6 +51,13 @@ public:
 
 QString SeqNoText(int position);
 
+// The batch grid: 序号, 付款人名称, 付款人账号, 收款人账号, 收款人账户名称, 收款人开户行全称, 金额, 用途.
+QStringList BatchColumnTitles();
+// position is 1-based.
+QString PaymentCellText(const TPayMoneyInfo& payment, int position, int column);
+// The rejected records' grid: 顺序号, 付款账号, 付款账户名称, 收款账号, 收款账户名称, 失败原因.
+QStringList FailColumnTitles();
+
 // Texts of the batch screen's status bar.
 QString BatchCountText(const BatchModel& model);
 QString BatchTotalText(const BatchModel& model);

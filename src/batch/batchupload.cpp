@@ -110,7 +110,7 @@ UploadOutcome ReadUploadReply(pugi::xml_node root, int tradeType)
         return outcome;
     }
     if (const pugi::xml_node list = root.child("ERRITEMLIST")) {
-        outcome.showFailed = true;
+        outcome.failPanel = UploadOutcome::Panel::Show;
         outcome.sumText = QStringLiteral("合计笔数：") + ChildText(root, u"ITEMNUM");
         outcome.failed = failedRecords(list);
         if (tradeType == 1 && root.child("SUCCNUM")) {
@@ -126,6 +126,7 @@ UploadOutcome ReadUploadReply(pugi::xml_node root, int tradeType)
         }
         return outcome;
     }
+    outcome.failPanel = UploadOutcome::Panel::Hide;
     if (root.child("ITEMNUM")) {
         outcome.boxes.append(box(
             Caption::hint(), countsText(QStringLiteral("单据提交成功"), ChildText(root, u"ITEMNUM"), root),

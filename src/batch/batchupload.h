@@ -36,8 +36,14 @@ std::optional<MessageRequest> CheckBeforeSubmit(const BatchModel& model, const Q
 // What a checked reply means to the batch screen.
 struct UploadOutcome
 {
-    bool showFailed = false; // the refused records go into the lower panel
-    QString sumText;         // the panel's count line
+    enum class Panel
+    {
+        Keep,
+        Show, // the refused records go into the lower panel
+        Hide,
+    };
+    Panel failPanel = Panel::Keep;
+    QString sumText; // the panel's count line
     FailList failed;
     QList<MessageRequest> boxes; // shown in this order
 };

@@ -80,7 +80,7 @@ TEST_F(BatchUploadTest, FullSuccessShowsTheCounts)
         parse(d, "<ROOT><ITEMNUM>2</ITEMNUM><AMTNUM>1254.50</AMTNUM><CHECKERNAME>张三</CHECKERNAME>"
                  "<CHECKERID>000002</CHECKERID></ROOT>"),
         2);
-    EXPECT_FALSE(outcome.showFailed);
+    EXPECT_EQ(outcome.failPanel, UploadOutcome::Panel::Hide);
     ASSERT_EQ(outcome.boxes.size(), 1);
     EXPECT_EQ(outcome.boxes[0].caption, u"提示");
     EXPECT_EQ(
@@ -96,7 +96,7 @@ TEST_F(BatchUploadTest, PartialSuccessInTheNewerFamily)
         "<ITEM>  </ITEM><ITEM>003|a|b|c|d|原因|含竖线|</ITEM></ERRITEMLIST></ROOT>";
     pugi::xml_document d;
     const auto outcome = ReadUploadReply(parse(d, reply), 1);
-    EXPECT_TRUE(outcome.showFailed);
+    EXPECT_EQ(outcome.failPanel, UploadOutcome::Panel::Show);
     EXPECT_EQ(outcome.sumText, u"合计笔数：3");
     ASSERT_EQ(outcome.failed.size(), 2u);
     EXPECT_EQ(outcome.failed[0].fields(),
@@ -111,7 +111,7 @@ TEST_F(BatchUploadTest, PartialSuccessInTheNewerFamily)
     // The older family has no partial success.
     pugi::xml_document d5;
     const auto older = ReadUploadReply(parse(d5, reply), 2);
-    EXPECT_TRUE(older.showFailed);
+    EXPECT_EQ(older.failPanel, UploadOutcome::Panel::Show);
     ASSERT_EQ(older.boxes.size(), 1);
     EXPECT_EQ(older.boxes[0].text, u"单据提交失败，请检查。");
     EXPECT_EQ(older.boxes[0].icon, DialogIcon::Warning);
@@ -130,4 +130,5 @@ TEST_F(BatchUploadTest, RepliesWithoutTheExpectedFields)
     ASSERT_EQ(noRoot.boxes.size(), 1);
     EXPECT_EQ(noRoot.boxes[0].text, u"服务器读取错误。");
     EXPECT_EQ(noRoot.boxes[0].caption, u"错误");
+    EXPECT_EQ(noRoot.failPanel, UploadOutcome::Panel::Keep);
 }

@@ -44,7 +44,7 @@ bool BankData::load(const QString& path, QString* error)
     clientTime = AttributeText(client, "TIME");
     updatePath = AttributeText(client, "UPDATE");
     const pugi::xml_node notice = bank.child("ANNOUNCEMENT");
-    showAnnouncement = AttributeText(notice, "SHOW") == u"1";
+    showAnnouncement = notice.attribute("SHOW") ? AttributeText(notice, "SHOW") : QStringLiteral("0");
     announcement = QString::fromUtf8(notice.text().get());
     for (pugi::xml_node c : bank.children("CUSTOMER")) {
         BankCustomer customer{

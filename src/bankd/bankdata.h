@@ -31,9 +31,9 @@ public:
 
     const BankCustomer* findCustomer(const QString& customerId) const;
 
-    QString clientTime; // the client version stamp the logon reports as TIME
-    QString updatePath; // CNAME: where the client update lives, below the server address
-    bool showAnnouncement = false;
+    QString clientTime;       // the client version stamp the logon reports as TIME
+    QString updatePath;       // CNAME: where the client update lives, below the server address
+    QString showAnnouncement; // ISHOWMSG as written: "1" shows the announcement
     QString announcement;
     QList<BankCustomer> customers;
     // The whole file, for transactions that keep data of their own in it.

@@ -42,10 +42,19 @@ void addFormFields(std::string_view body, QList<QPair<QString, QString>>& fields
     }
 }
 
+std::string_view queryOf(const httplib::Request& request)
+{
+    const std::string_view target = request.target;
+    const size_t mark = target.find('?');
+    return mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+}
+
 BankRequest parse(const httplib::Request& request)
 {
     BankRequest parsed;
     parsed.path = QString::fromStdString(request.path);
+    parsed.method = QString::fromStdString(request.method);
+    addFormFields(queryOf(request), parsed.fields);
     for (const auto& [name, part] : request.files) {
         if (part.filename.empty())
             parsed.fields.append({Gbk::decode(QByteArray::fromStdString(name)),
@@ -57,6 +66,7 @@ BankRequest parse(const httplib::Request& request)
     }
     if (!request.is_multipart_form_data())
         addFormFields(request.body, parsed.fields);
+    parsed.bodyBytes = static_cast<qsizetype>(request.body.size());
     return parsed;
 }
 
@@ -81,6 +91,8 @@ QString receivedXml(int count, const BankRequest& last)
     pugi::xml_node root = document.append_child("RECEIVED");
     root.append_attribute("COUNT").set_value(count);
     root.append_attribute("PATH").set_value(last.path.toUtf8().constData());
+    root.append_attribute("METHOD").set_value(last.method.toUtf8().constData());
+    root.append_attribute("BODYBYTES").set_value(last.bodyBytes);
     for (const auto& [name, value] : last.fields) {
         pugi::xml_node field = root.append_child("FIELD");
         field.append_attribute("NAME").set_value(name.toUtf8().constData());
@@ -122,6 +134,7 @@ void BankServer::add(Transaction transaction)
 void BankServer::mount(httplib::Server& server)
 {
     server.Post(R"(/NQRB/.*)", [this](const httplib::Request& q, httplib::Response& r) { serve(q, r); });
+    server.Get(R"(/NQRB/.*)", [this](const httplib::Request& q, httplib::Response& r) { serve(q, r); });
     server.Post(R"(/control/.*)", [this](const httplib::Request& q, httplib::Response& r) { control(q, r); });
     server.Get(R"(/control/.*)", [this](const httplib::Request& q, httplib::Response& r) { control(q, r); });
 }
@@ -188,6 +201,8 @@ BankReply BankServer::faultReply(const Fault& fault)
     if (fault.kind == u"too-quick")
         return HtmlReply(
             200, QStringLiteral("<html><body><p>用户两次提交时间间隔太短，请稍后提交。</p></body></html>"));
+    if (fault.kind == u"attachment")
+        return FileReply(fault.message.toUtf8(), fault.code);
     if (fault.kind == u"malformed")
         return {200,
                 QByteArrayLiteral(
@@ -197,7 +212,8 @@ BankReply BankServer::faultReply(const Fault& fault)
     return {200, {}, "text/html; charset=GBK", {}}; // empty
 }
 
-// POST /control/fault  TXCODE, KIND (none clears), CODE, MESSAGE, DELAYMS
+// POST /control/fault  TXCODE, KIND (none clears), CODE, MESSAGE, DELAYMS; KIND attachment sends
+//                      MESSAGE as a file named CODE
 // POST /control/reset  clears every fault and the received log
 // GET  /control/received?TXCODE=X  how often X came and the fields of the last one
 void BankServer::control(const httplib::Request& request, httplib::Response& response)
@@ -207,9 +223,8 @@ void BankServer::control(const httplib::Request& request, httplib::Response& res
         return;
     }
     QList<QPair<QString, QString>> fields;
+    addFormFields(queryOf(request), fields);
     addFormFields(request.body, fields);
-    for (const auto& [name, value] : request.params)
-        fields.append({QString::fromStdString(name), QString::fromStdString(value)});
     BankRequest args;
     args.fields = fields;
     std::lock_guard lock(m_mutex);

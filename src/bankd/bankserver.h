@@ -37,9 +37,11 @@ struct UploadedFile
 struct BankRequest
 {
     QString path;
-    QList<QPair<QString, QString>> fields;
-    QList<UploadedFile> files;            // parts of a multipart body that carry a file name
-    const BankSession* session = nullptr; // set for every transaction that needs a logon
+    QString method;
+    qsizetype bodyBytes = 0;
+    QList<QPair<QString, QString>> fields; // query string first, then the body
+    QList<UploadedFile> files;             // parts of a multipart body that carry a file name
+    const BankSession* session = nullptr;  // set for every transaction that needs a logon
 
     QString field(const QString& name) const; // the first one of that name; empty when missing
     bool hasField(const QString& name) const;
@@ -71,7 +73,7 @@ struct Transaction
 // A fault switched on for one transaction code through the control request.
 struct Fault
 {
-    QString kind; // error, cannot-display, unavailable, too-quick, empty, slow, malformed
+    QString kind; // error, cannot-display, unavailable, too-quick, empty, slow, malformed, attachment
     QString code;
     QString message;
     int delayMs = 0;

@@ -44,8 +44,7 @@ BankReply logon(const BankRequest& request, BankState& state)
 // 6P0010: the client announcement.
 BankReply announcement(const BankRequest&, BankState& state)
 {
-    return RootReply({{QStringLiteral("ISHOWMSG"),
-                       state.data.showAnnouncement ? QStringLiteral("1") : QStringLiteral("0")},
+    return RootReply({{QStringLiteral("ISHOWMSG"), state.data.showAnnouncement},
                       {QStringLiteral("MSG"), state.data.announcement}});
 }
 

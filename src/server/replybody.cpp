@@ -69,6 +69,20 @@ QString dispositionFileName(const QByteArray& disposition)
     return Gbk::decode(raw.toLatin1()); // the bank sends its file names in GBK bytes
 }
 
+// Only the last component counts, whichever separator the server used; what is left may not
+// name a device, a stream or the folder above.
+QString plainFileName(QString name)
+{
+    name = name.mid(qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    static const QRegularExpression forbidden(QStringLiteral("[\\x00-\\x1F<>:\"|?*]"));
+    name.remove(forbidden);
+    while (!name.isEmpty() && (name.front() == u'.' || name.front().isSpace()))
+        name.remove(0, 1);
+    while (!name.isEmpty() && (name.back() == u'.' || name.back().isSpace()))
+        name.chop(1);
+    return name;
+}
+
 } // namespace
 
 ReplyKind ClassifyReply(const ReplyBody& reply)
@@ -103,16 +117,8 @@ QString DecodeReply(const ReplyBody& reply)
 
 QString SafeDownloadName(const ReplyBody& reply)
 {
-    QString name = dispositionFileName(reply.contentDisposition);
-    if (name.trimmed().isEmpty())
-        name = reply.urlFileName;
-    // Only the last component counts, whichever separator the server used.
-    name = name.mid(qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
-    static const QRegularExpression forbidden(QStringLiteral("[\\x00-\\x1F<>:\"|?*]"));
-    name.remove(forbidden);
-    while (!name.isEmpty() && (name.front() == u'.' || name.front().isSpace()))
-        name.remove(0, 1);
-    while (!name.isEmpty() && (name.back() == u'.' || name.back().isSpace()))
-        name.chop(1);
+    QString name = plainFileName(dispositionFileName(reply.contentDisposition));
+    if (name.isEmpty())
+        name = plainFileName(reply.urlFileName);
     return name.isEmpty() ? QStringLiteral("download") : name;
 }

@@ -168,7 +168,12 @@ void TWebDownloader::send(const QString& url, const QByteArray& postData, const 
 
 QString TWebDownloader::GetText() const
 {
-    QString text = m_documentText;
+    return ReplyTextForParsing(m_documentText);
+}
+
+QString ReplyTextForParsing(const QString& documentText)
+{
+    QString text = documentText;
     text.replace(QStringLiteral("- <"), QStringLiteral(" <"));
     qsizetype first = 0;
     qsizetype last = text.size();

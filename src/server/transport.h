@@ -26,6 +26,10 @@ void BlankBrowser();
 // download screen clears it before a request and reads it afterwards.
 bool& DownloadWindowSeen();
 
+// A document text made ready for the XML parser: "- <" becomes " <" (how the browser once
+// rendered XML), then blanks and control characters go from both ends.
+QString ReplyTextForParsing(const QString& documentText);
+
 // One exchange with the bank server. Waits run a nested event loop, so the GUI stays alive;
 // the caller disables its screen so that no second request starts meanwhile.
 class TWebDownloader

@@ -92,7 +92,8 @@ ReplyKind ClassifyReply(const ReplyBody& reply)
     if (reply.bytes.isEmpty())
         return ReplyKind::Nothing;
     const QByteArray type = reply.contentType.toLower();
-    if (type.contains("xml"))
+    // An XML text is a reply whatever type it was labelled with.
+    if (type.contains("xml") || (type.startsWith("text/") && looksLikeXml(reply.bytes)))
         return ReplyKind::Xml;
     if (type.contains("text/html"))
         return ReplyKind::Html;

@@ -28,6 +28,7 @@ TEST(ClassifyReply, FilesAreAttachmentsOrNeitherXmlNorHtml)
         {"<ROOT/>", "text/xml; charset=GBK", {}, ReplyKind::Xml},
         {"<ROOT/>", "application/xml", {}, ReplyKind::Xml},
         {"<html></html>", "text/html", {}, ReplyKind::Html},
+        {"<?xml version=\"1.0\"?><ROOT/>", "text/html; charset=GBK", {}, ReplyKind::Xml},
         {"  <?xml version=\"1.0\"?><ROOT/>", {}, {}, ReplyKind::Xml},
         {"<HTML><BODY>x</BODY></HTML>", {}, {}, ReplyKind::Html},
         {"<ROOT/>", "text/xml", "attachment; filename=\"a.xml\"", ReplyKind::File},

@@ -22,6 +22,7 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, int maxLength)
     edit->setObjectName(QLatin1StringView(name));
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
+    edit->setMinimumWidth(200);
     return edit;
 }
 

@@ -42,6 +42,7 @@ bool BankData::load(const QString& path, QString* error)
     }
     const pugi::xml_node client = bank.child("CLIENT");
     clientTime = AttributeText(client, "TIME");
+    hasClientTime = !client.attribute("TIME").empty();
     updatePath = AttributeText(client, "UPDATE");
     const pugi::xml_node notice = bank.child("ANNOUNCEMENT");
     showAnnouncement = notice.attribute("SHOW") ? AttributeText(notice, "SHOW") : QStringLiteral("0");

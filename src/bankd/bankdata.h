@@ -31,7 +31,8 @@ public:
 
     const BankCustomer* findCustomer(const QString& customerId) const;
 
-    QString clientTime;       // the client version stamp the logon reports as TIME
+    QString clientTime; // the client version stamp the logon reports as TIME; none without it
+    bool hasClientTime = false;
     QString updatePath;       // CNAME: where the client update lives, below the server address
     QString showAnnouncement; // ISHOWMSG as written: "1" shows the announcement
     QString announcement;

@@ -32,13 +32,15 @@ BankReply logon(const BankRequest& request, BankState& state)
         return RootReply({{QStringLiteral("OPENTYPE"), op->openType}});
     const QString key = newSessionKey();
     state.sessions.insert(key, {customer->id, op->id});
-    return RootReply({{QStringLiteral("OPENTYPE"), op->openType},
+    ReplyFields reply{{QStringLiteral("OPENTYPE"), op->openType},
                       {QStringLiteral("CUST_ID"), customer->id},
                       {QStringLiteral("USERID"), op->id},
                       {QStringLiteral("SKEY"), key},
                       {QStringLiteral("TX_CODE"), QStringLiteral("690101")},
-                      {QStringLiteral("CNAME"), state.data.updatePath},
-                      {QStringLiteral("TIME"), state.data.clientTime}});
+                      {QStringLiteral("CNAME"), state.data.updatePath}};
+    if (state.data.hasClientTime)
+        reply.append({QStringLiteral("TIME"), state.data.clientTime});
+    return RootReply(reply);
 }
 
 // 6P0010: the client announcement.

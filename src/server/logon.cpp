@@ -116,7 +116,13 @@ void TGetData::SendLogon(TLOGON& logon)
     WipeSecret(logon.LOG_PWD);
     const ReplyDocument reply(downloader.GetText());
     CheckReply(reply);
-    acceptLogonReply(logon, reply);
+    try {
+        acceptLogonReply(logon, reply);
+    } catch (const EResponseError&) {
+        // A reply that broke off half-way is no logon, whatever it had stored by then.
+        Session().Online = false;
+        throw;
+    }
 }
 
 std::optional<QString> QueryAnnouncement()

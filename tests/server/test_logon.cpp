@@ -11,16 +11,18 @@
 
 namespace {
 
-// A bank whose announcement flag is show, with operators for every logon case.
-QString bankData(const char* show)
+// A bank whose announcement flag is show, with operators for every logon case; without a
+// client version its logon reply lacks TIME.
+QString bankData(const char* show, bool withClientVersion = true)
 {
     static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bank-%1.xml").arg(QLatin1StringView(show).trimmed()));
+    const QString path = dir.filePath(
+        QStringLiteral("bank-%1-%2.xml").arg(QLatin1StringView(show).trimmed()).arg(withClientVersion));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <BANK>
-  <CLIENT TIME="20261201" UPDATE="download/setup.exe"/>
+  <CLIENT %2 UPDATE="download/setup.exe"/>
   <ANNOUNCEMENT SHOW="%1">新版客户端已发布。</ANNOUNCEMENT>
   <CUSTOMER ID="3201000001" NAME="示范" TRADETYPE="1">
     <OPERATOR ID="000001" PASSWORD="demo1234" OPENTYPE="0"/>
@@ -30,7 +32,8 @@ QString bankData(const char* show)
   </CUSTOMER>
 </BANK>
 )")
-                       .arg(QLatin1StringView(show))
+                       .arg(QLatin1StringView(show),
+                            withClientVersion ? QStringLiteral("TIME=\"20261201\"") : QString())
                        .toUtf8());
     }
     return path;
@@ -65,7 +68,9 @@ void clickLogon(TfmLogon* dialog)
 class LogonTest : public LinkTest
 {
 protected:
-    explicit LogonTest(const char* show = " 1 ") : LinkTest(bankData(show)) {}
+    explicit LogonTest(const char* show = " 1 ", bool withClientVersion = true)
+        : LinkTest(bankData(show, withClientVersion))
+    {}
 
     // Runs the program's logon; the dialog gets typed and "登录" clicked, and when it is still
     // open afterwards (a refused logon) then does stillOpen and cancels.
@@ -100,6 +105,12 @@ class LogonWithoutAnnouncementTest : public LogonTest
 {
 protected:
     LogonWithoutAnnouncementTest() : LogonTest("0") {}
+};
+
+class LogonReplyWithoutTimeTest : public LogonTest
+{
+protected:
+    LogonReplyWithoutTimeTest() : LogonTest(" 1 ", false) {}
 };
 
 const Typed kPreparer{QStringLiteral("  3201000001 "), QStringLiteral("000001"), QStringLiteral("demo1234")};
@@ -338,4 +349,16 @@ TEST_F(LogonWithoutAnnouncementTest, NoAnnouncementWhenTheServerSaysSo)
     runLogon(kPreparer);
     EXPECT_TRUE(Session().Online);
     EXPECT_TRUE(announcement.isEmpty());
+}
+
+TEST_F(LogonReplyWithoutTimeTest, AnIncompleteLogonReplyLeavesTheClientOffline)
+{
+    ASSERT_TRUE(bank.isListening());
+    bool stayedOpen = false;
+    runLogon(kPreparer, [&stayedOpen](TfmLogon*) { stayedOpen = true; });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("网络通讯故障，请稍后再试！")});
+    EXPECT_FALSE(Session().Online);
+    EXPECT_TRUE(announcement.isEmpty());
+    EXPECT_EQ(bank.received(QStringLiteral("NC1001")).count, 0);
 }

@@ -29,6 +29,7 @@ QString bankData(const char* show, bool withClientVersion = true)
     <OPERATOR ID="000002" PASSWORD="review88" OPENTYPE="1"/>
     <OPERATOR ID="000003" PASSWORD="abcdef" OPENTYPE="0"/>
     <OPERATOR ID="000004" PASSWORD="abcdefghijkl" OPENTYPE="0"/>
+    <OPERATOR ID="000005" PASSWORD="p&amp;w=1%+ x" OPENTYPE="0"/>
   </CUSTOMER>
 </BANK>
 )")
@@ -296,10 +297,11 @@ TEST_F(LogonTest, TheDialogChecksWhatWasTyped)
     EXPECT_EQ(bank.received(QStringLiteral("690101")).count, 0);
 }
 
-TEST_F(LogonTest, PasswordsOfSixAndTwelveCharactersAreAccepted)
+TEST_F(LogonTest, PasswordsOfSixToTwelveCharactersOfAnyKindAreAccepted)
 {
     ASSERT_TRUE(bank.isListening());
-    for (const auto& [op, password] : {std::pair{"000003", "abcdef"}, std::pair{"000004", "abcdefghijkl"}}) {
+    for (const auto& [op, password] : {std::pair{"000003", "abcdef"}, std::pair{"000004", "abcdefghijkl"},
+                                       std::pair{"000005", "p&w=1%+ x"}}) {
         Session() = TUSER();
         TfmLogon dialog;
         dialog.show();

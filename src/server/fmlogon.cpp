@@ -42,46 +42,31 @@ void addRow(QGridLayout* grid, int row, const char* labelName, const QString& ca
     grid->addWidget(edit, row, 1);
 }
 
-// The buttons stay disabled while a logon runs, whatever way it ends.
-class ButtonsDisabled
+// Widgets disabled for as long as something runs, however it ends.
+class DisabledWhile
 {
 public:
-    ButtonsDisabled(QPushButton* a, QPushButton* b) : m_a(a), m_b(b)
+    DisabledWhile(std::initializer_list<QWidget*> widgets)
     {
-        m_a->setEnabled(false);
-        m_b->setEnabled(false);
+        for (QWidget* widget : widgets) {
+            if (widget) {
+                widget->setEnabled(false);
+                m_widgets.append(widget);
+            }
+        }
     }
-    ~ButtonsDisabled()
+    ~DisabledWhile()
     {
-        m_a->setEnabled(true);
-        m_b->setEnabled(true);
+        for (const QPointer<QWidget>& widget : m_widgets) {
+            if (widget)
+                widget->setEnabled(true);
+        }
     }
-    ButtonsDisabled(const ButtonsDisabled&) = delete;
-    ButtonsDisabled& operator=(const ButtonsDisabled&) = delete;
+    DisabledWhile(const DisabledWhile&) = delete;
+    DisabledWhile& operator=(const DisabledWhile&) = delete;
 
 private:
-    QPushButton* m_a;
-    QPushButton* m_b;
-};
-
-class WindowDisabled
-{
-public:
-    explicit WindowDisabled(QWidget* window) : m_window(window)
-    {
-        if (m_window)
-            m_window->setEnabled(false);
-    }
-    ~WindowDisabled()
-    {
-        if (m_window)
-            m_window->setEnabled(true);
-    }
-    WindowDisabled(const WindowDisabled&) = delete;
-    WindowDisabled& operator=(const WindowDisabled&) = delete;
-
-private:
-    QPointer<QWidget> m_window;
+    QList<QPointer<QWidget>> m_widgets;
 };
 
 } // namespace
@@ -138,7 +123,7 @@ void TfmLogon::Button1Click()
 {
     bool online = false;
     {
-        ButtonsDisabled busy(Button1, Button2);
+        DisabledWhile busy{Button1, Button2};
         LogonInput input{edtCustId->text(), EdtOperId->text(), edtLogpwd->text()};
         const std::optional<LogonProblem> problem = CheckLogonInput(input);
         edtCustId->setText(input.customerId);
@@ -255,7 +240,7 @@ void RunLogon(QWidget* mainWindow)
         return;
     }
     // The main window stays disabled until the trade type is known, so no menu entry can send meanwhile.
-    WindowDisabled disabled(mainWindow);
+    DisabledWhile disabled{mainWindow};
     TfmLogon dialog;
     if (dialog.exec() == QDialog::Accepted)
         RunShowingResponseErrors([] { CompleteLogon(); });

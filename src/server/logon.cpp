@@ -127,17 +127,11 @@ void TGetData::SendLogon(TLOGON& logon)
 
 std::optional<QString> QueryAnnouncement()
 {
-    RSend2Srv request;
-    request.Url = Server().URL + MainPlatV5Path();
-    request.Headers = FormContentType();
-    request.PostData = FormBody()
-                           .addSessionHead(QStringLiteral("6P0010"))
-                           .addCommonTail()
-                           .add(QStringLiteral("ClientVerTime"), Server().VerTime)
-                           .bytes();
-    TGetData::Send2Srv(request);
-    const ReplyDocument reply(request.Reply);
-    CheckReply(reply);
+    const ReplyDocument reply =
+        PostForm(MainPlatV5Path(), FormBody()
+                                       .addSessionHead(QStringLiteral("6P0010"))
+                                       .addCommonTail()
+                                       .add(QStringLiteral("ClientVerTime"), Server().VerTime));
     const std::optional<QString> show = reply.RootField("ISHOWMSG");
     const std::optional<QString> message = reply.RootField("MSG");
     if (!show || !message || show->trimmed() != u"1")

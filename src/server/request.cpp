@@ -209,19 +209,26 @@ bool IsValidDate8(const QString& text)
     return day <= daysInMonth(year, month);
 }
 
+ReplyDocument PostForm(const QString& path, const FormBody& body)
+{
+    RSend2Srv request;
+    request.Url = Server().URL + path;
+    request.Headers = FormContentType();
+    request.PostData = body.bytes();
+    TGetData::Send2Srv(request);
+    ReplyDocument reply(request.Reply);
+    CheckReply(reply);
+    return reply;
+}
+
 int QueryTradeType()
 {
     TUSER& session = Session();
     if (session.TradeType != -1)
         return session.TradeType;
-    RSend2Srv request;
-    request.Url = Server().URL + MainPlatV6Path();
-    request.Headers = FormContentType();
-    request.PostData = FormBody().addSessionHead(QStringLiteral("NC1001")).addCommonTail().bytes();
-    TGetData::Send2Srv(request);
     try {
-        const ReplyDocument reply(request.Reply);
-        CheckReply(reply);
+        const ReplyDocument reply =
+            PostForm(MainPlatV6Path(), FormBody().addSessionHead(QStringLiteral("NC1001")).addCommonTail());
         bool ok = false;
         const int tradeType = reply.RootField("TradeType").value_or(QString()).trimmed().toInt(&ok);
         if (!ok)

@@ -117,6 +117,10 @@ QByteArray ToUtf8(const QString& text);
 // An eight-digit YYYYMMDD date with year 1000..2050; false also when a part is not a number.
 bool IsValidDate8(const QString& text);
 
+// The usual exchange of a screen: posts body as a form to Server().URL + path through Send2Srv
+// and gives the reply once CheckReply passed it. Throws EResponseError.
+ReplyDocument PostForm(const QString& path, const FormBody& body);
+
 // The customer's trade type, asked once per logon; -1 after showing the error when it cannot be
 // had. Callers compare with 1 to choose the newer transaction family.
 int QueryTradeType();

@@ -16,3 +16,5 @@ struct CliCommand
 // Writes a line in UTF-8.
 void PrintOut(const QString& line);
 void PrintErr(const QString& line);
+
+int RunSheet(const QStringList& arguments);

@@ -69,6 +69,32 @@ bool fitsLimits(const QList<QStringList>& rows, const SheetLimits& limits, QStri
     return false;
 }
 
+// The used range ends at the last row and column holding a value, in both formats: a .xls
+// DIMENSIONS record also counts cells that carry only a format.
+std::optional<SheetData> trimmedToValues(std::optional<SheetData> sheet)
+{
+    if (!sheet)
+        return sheet;
+    int rows = 0;
+    int columns = 0;
+    for (int r = 0; r < sheet->rows.size(); ++r) {
+        const QStringList& row = sheet->rows[r];
+        for (int c = int(row.size()) - 1; c >= 0; --c) {
+            if (!row[c].isEmpty()) {
+                rows = r + 1;
+                columns = std::max(columns, c + 1);
+                break;
+            }
+        }
+    }
+    sheet->rows.resize(rows);
+    for (QStringList& row : sheet->rows)
+        row.resize(columns);
+    sheet->rowCount = rows;
+    sheet->columnCount = columns;
+    return sheet;
+}
+
 } // namespace
 
 QString SheetData::cell(int row, int column) const
@@ -94,9 +120,9 @@ std::optional<SheetData> ReadSheet(const QString& path, int sheetNumber, QString
     file.close();
     switch (format) {
     case SheetFormat::Xls:
-        return ReadXlsSheet(path, sheetNumber, &message);
+        return trimmedToValues(ReadXlsSheet(path, sheetNumber, &message));
     case SheetFormat::Xlsx:
-        return ReadXlsxSheet(path, sheetNumber, &message);
+        return trimmedToValues(ReadXlsxSheet(path, sheetNumber, &message));
     case SheetFormat::Unknown:
         break;
     }

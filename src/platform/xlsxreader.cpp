@@ -4,15 +4,9 @@
 #include <QFile>
 #include <QHash>
 
-#include <ixion/address.hpp>
-#include <ixion/formula_result.hpp>
-#include <ixion/model_context.hpp>
+#include "platform/xlsxcells.h"
+
 #include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/document.hpp>
-#include <orcus/spreadsheet/factory.hpp>
-#include <orcus/spreadsheet/sheet.hpp>
-#include <orcus/spreadsheet/styles.hpp>
-#include <orcus/types.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -111,84 +105,52 @@ QHash<std::size_t, DateCellKind> dateFormats(const ss::styles& styles)
     return kinds;
 }
 
-class XlsxCells
+QString cellText(const XlsxCells::Cell& cell, const XlsxCells::Factory& book,
+                 const QHash<std::size_t, DateCellKind>& dates)
 {
-public:
-    XlsxCells(const ss::document& doc, const ss::sheet& sheet)
-        : m_model(doc.get_model_context()), m_sheet(sheet), m_dates(dateFormats(doc.get_styles())),
-          m_origin(doc.get_origin_date())
-    {}
-
-    QString text(int row, int column) const
-    {
-        const ixion::abs_address_t address(m_sheet.get_index(), row, column);
-        switch (m_model.get_celltype(address)) {
-        case ixion::celltype_t::string:
-            return fromView(m_model.get_string_value(address));
-        case ixion::celltype_t::numeric:
-            return numberText(row, column, m_model.get_numeric_value(address));
-        case ixion::celltype_t::boolean:
-            return m_model.get_boolean_value(address) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        case ixion::celltype_t::formula:
-            return formulaText(row, column, address);
-        default:
-            return QString();
-        }
+    switch (cell.kind) {
+    case XlsxCells::Cell::Text:
+        return book.texts().value(cell.text);
+    case XlsxCells::Cell::Bool:
+        return cell.flag ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case XlsxCells::Cell::Number: {
+        const auto kind = dates.constFind(cell.xf);
+        if (kind == dates.constEnd())
+            return NumberCellText(cell.number);
+        const XlsxCells::Origin origin = book.origin();
+        return DateCellText(cell.number, origin.year, origin.month, origin.day, *kind);
     }
-
-private:
-    static QString fromView(std::string_view text)
-    {
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    case XlsxCells::Cell::Empty:
+        break;
     }
+    return QString();
+}
 
-    QString numberText(int row, int column, double value) const
-    {
-        const auto kind = m_dates.constFind(m_sheet.get_cell_format(row, column));
-        if (kind == m_dates.constEnd())
-            return NumberCellText(value);
-        return DateCellText(value, m_origin.year, m_origin.month, m_origin.day, *kind);
-    }
-
-    // The value the file saved with the formula; a formula without one reads as empty.
-    QString formulaText(int row, int column, const ixion::abs_address_t& address) const
-    {
-        try {
-            const ixion::formula_result result = m_model.get_formula_result(address);
-            switch (result.get_type()) {
-            case ixion::formula_result::result_type::value:
-                return numberText(row, column, result.get_value());
-            case ixion::formula_result::result_type::string:
-                return QString::fromStdString(result.get_string());
-            default:
-                return QString();
-            }
-        } catch (const std::exception&) {
-            return QString();
-        }
-    }
-
-    const ixion::model_context& m_model;
-    const ss::sheet& m_sheet;
-    QHash<std::size_t, DateCellKind> m_dates;
-    orcus::date_time_t m_origin;
-};
-
-SheetData readUsedRange(const ss::document& doc, const ss::sheet& sheet)
+// The used range starts at A1 and ends at the last row and column holding a value; cells with
+// only a style do not count.
+SheetData usedRange(const XlsxCells::Factory& book)
 {
+    const std::vector<std::vector<XlsxCells::Cell>>& cells = book.sheet()->rows;
     SheetData data;
-    const ixion::abs_range_t range = sheet.get_data_range();
-    if (!range.valid() || range.last.row < 0 || range.last.column < 0)
-        return data;
-    data.rowCount = range.last.row + 1;
-    data.columnCount = range.last.column + 1;
-    const XlsxCells cells(doc, sheet);
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        for (std::size_t c = 0; c < cells[r].size(); ++c) {
+            if (cells[r][c].kind != XlsxCells::Cell::Empty) {
+                data.rowCount = int(r) + 1;
+                data.columnCount = std::max(data.columnCount, int(c) + 1);
+            }
+        }
+    }
+    const QHash<std::size_t, DateCellKind> dates = dateFormats(book.styles());
     data.rows.reserve(data.rowCount);
     for (int r = 0; r < data.rowCount; ++r) {
         QStringList row;
         row.reserve(data.columnCount);
-        for (int c = 0; c < data.columnCount; ++c)
-            row.append(cells.text(r, c));
+        for (const XlsxCells::Cell& cell : cells[std::size_t(r)])
+            row.append(cellText(cell, book, dates));
+        while (row.size() > data.columnCount)
+            row.removeLast();
+        while (row.size() < data.columnCount)
+            row.append(QString());
         data.rows.append(std::move(row));
     }
     return data;
@@ -205,16 +167,14 @@ std::optional<SheetData> ReadXlsxSheet(const QString& path, int sheetNumber, QSt
 {
     // orcus reports a damaged or foreign zip by throwing, sometimes with an empty message.
     try {
-        ss::document doc(ss::range_size_t{1048576, 16384});
-        ss::import_factory factory(doc);
-        orcus::orcus_xlsx reader(&factory);
+        XlsxCells::Factory book(sheetNumber - 1);
+        orcus::orcus_xlsx reader(&book);
         reader.read_file(QFile::encodeName(path).toStdString());
-        const ss::sheet* sheet = sheetNumber >= 1 ? doc.get_sheet(ss::sheet_t(sheetNumber - 1)) : nullptr;
-        if (!sheet) {
+        if (sheetNumber < 1 || !book.sheet()) {
             *error = failure(path, QStringLiteral("没有第 %1 个工作表").arg(sheetNumber));
             return std::nullopt;
         }
-        return readUsedRange(doc, *sheet);
+        return usedRange(book);
     } catch (const std::exception& e) {
         const QString reason = QString::fromUtf8(e.what()).trimmed();
         *error =

@@ -25,7 +25,8 @@ constexpr quint16 Bof = 0x0809, Eof = 0x000A, InterfaceHdr = 0x00E1, Mms = 0x00C
                   CalcMode = 0x000D, CalcCount = 0x000C, RefMode = 0x000F, Iteration = 0x0011, Delta = 0x0010,
                   SaveRecalc = 0x005F, PrintHeaders = 0x002A, PrintGridlines = 0x002B, GridSet = 0x0082,
                   Guts = 0x0080, DefaultRowHeight = 0x0225, WsBool = 0x0081, DefColWidth = 0x0055,
-                  Dimensions = 0x0200, Row = 0x0208, LabelSst = 0x00FD, Window2 = 0x023E;
+                  Dimensions = 0x0200, Row = 0x0208, LabelSst = 0x00FD, Window2 = 0x023E, Header = 0x0014,
+                  Footer = 0x0015, HCenter = 0x0083, VCenter = 0x0084;
 }
 
 struct CellRef
@@ -376,6 +377,10 @@ void worksheet(BiffStream& out, const SharedStrings& strings)
     out.record(Rec::Guts, {0, 0, 0, 0});
     out.record(Rec::DefaultRowHeight, {0, 0x00FF});
     out.record(Rec::WsBool, {0x04C1});
+    out.record(Rec::Header, QByteArray()); // no page header or footer, not centred
+    out.record(Rec::Footer, QByteArray());
+    out.record(Rec::HCenter, {0});
+    out.record(Rec::VCenter, {0});
     out.record(Rec::DefColWidth, {8});
     LeBytes dimensions;
     dimensions.u32(0);

@@ -1,4 +1,5 @@
 #include "platform/spreadsheet.h"
+#include "platform/spreadsheet_formats.h"
 #include "spreadsheet_samples.h"
 #include "support/tempdir.h"
 
@@ -71,8 +72,6 @@ TEST(Spreadsheet, LegacyFormatRefusesWhatItCannotHold)
     };
     QList<QStringList> tooManyRows(65537);
     tooManyRows.last() = {QStringLiteral("x")};
-    QList<QStringList> fullHeight(65536);
-    fullHeight.last() = {QStringLiteral("last")};
     const Case refused[] = {
         {"65,537 rows", tooManyRows},
         {"257 columns", {QStringList(257, QStringLiteral("x"))}},
@@ -87,11 +86,19 @@ TEST(Spreadsheet, LegacyFormatRefusesWhatItCannotHold)
         EXPECT_FALSE(QFile::exists(path));
     }
 
+    // Every row filled: the file outgrows the 109 FAT sectors the container header can list, so
+    // the writer needs DIFAT sectors too.
+    QList<QStringList> fullHeight(65536);
+    for (int r = 0; r < fullHeight.size(); ++r) {
+        for (int c = 0; c < 8; ++c)
+            fullHeight[r].append(QStringLiteral("%1-%2").arg(r).arg(c));
+    }
     ASSERT_TRUE(WriteWorkbook(path, fullHeight));
+    EXPECT_GT(QFileInfo(path).size(), 109 * 128 * 512);
     const std::optional<SheetData> sheet = ReadSheet(path);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->rowCount, 65536);
-    EXPECT_EQ(sheet->cell(65536, 1), QStringLiteral("last"));
+    EXPECT_EQ(sheet->rows, fullHeight);
 
     const QString wide = dir.file(QStringLiteral("wide.xlsx"));
     ASSERT_TRUE(WriteWorkbook(wide, {QStringList(257, QStringLiteral("x"))}));
@@ -169,4 +176,42 @@ TEST(Spreadsheet, BadFilesGiveOneLineErrors)
     QString error;
     EXPECT_FALSE(ReadSheet(fixture(QStringLiteral("libreoffice.xls")), 2, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("第 2 个工作表"))) << error.toStdString();
+}
+
+// The texts both readers give number and date cells; the fixtures above show them in context.
+TEST(Spreadsheet, NumberAndDateCellTexts)
+{
+    const std::pair<double, const char*> numbers[] = {
+        {100.5, "100.5"},
+        {200, "200"},
+        {-0.0, "0"},
+        {0.1, "0.1"},
+        {1234567.89, "1234567.89"},
+        {1e20, "100000000000000000000"},
+        {1e-7, "0.0000001"},
+        {-42.25, "-42.25"},
+    };
+    for (const auto& [value, text] : numbers)
+        EXPECT_EQ(NumberCellText(value), QString::fromUtf8(text)) << value;
+
+    struct DateCase
+    {
+        double serial;
+        int originYear;
+        DateCellKind kind;
+        const char* text;
+    };
+    const DateCase dates[] = {
+        {45356, 1899, DateCellKind::Date, "2024-03-05"},
+        {45657.3368055556, 1899, DateCellKind::DateTime, "2024-12-31 08:05:00"},
+        {0.521006944444444, 1899, DateCellKind::Time, "12:30:15"},
+        {45356.9999999999, 1899, DateCellKind::DateTime, "2024-03-06 00:00:00"},
+        {0, 1904, DateCellKind::Date, "1904-01-01"},
+    };
+    for (const DateCase& c : dates) {
+        const int month = c.originYear == 1904 ? 1 : 12;
+        const int day = c.originYear == 1904 ? 1 : 30;
+        EXPECT_EQ(DateCellText(c.serial, c.originYear, month, day, c.kind), QString::fromUtf8(c.text))
+            << c.serial;
+    }
 }

@@ -69,8 +69,8 @@ bool fitsLimits(const QList<QStringList>& rows, const SheetLimits& limits, QStri
     return false;
 }
 
-// The used range ends at the last row and column holding a value, in both formats: a .xls
-// DIMENSIONS record also counts cells that carry only a format.
+// The used range starts at A1 and ends at the last row and column holding a value, in both
+// formats: cells that carry only a format do not count.
 std::optional<SheetData> trimmedToValues(std::optional<SheetData> sheet)
 {
     if (!sheet)

@@ -1,10 +1,9 @@
 #include "platform/spreadsheet_formats.h"
+#include "platform/xlsxcells.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
-
-#include "platform/xlsxcells.h"
 
 #include <orcus/orcus_xlsx.hpp>
 
@@ -126,31 +125,17 @@ QString cellText(const XlsxCells::Cell& cell, const XlsxCells::Factory& book,
     return QString();
 }
 
-// The used range starts at A1 and ends at the last row and column holding a value; cells with
-// only a style do not count.
-SheetData usedRange(const XlsxCells::Factory& book)
+// Every cell orcus reported; ReadSheet cuts the rows down to the used range.
+SheetData cellTexts(const XlsxCells::Factory& book, const XlsxCells::SheetCells& sheet)
 {
-    const std::vector<std::vector<XlsxCells::Cell>>& cells = book.sheet()->rows;
-    SheetData data;
-    for (std::size_t r = 0; r < cells.size(); ++r) {
-        for (std::size_t c = 0; c < cells[r].size(); ++c) {
-            if (cells[r][c].kind != XlsxCells::Cell::Empty) {
-                data.rowCount = int(r) + 1;
-                data.columnCount = std::max(data.columnCount, int(c) + 1);
-            }
-        }
-    }
     const QHash<std::size_t, DateCellKind> dates = dateFormats(book.styles());
-    data.rows.reserve(data.rowCount);
-    for (int r = 0; r < data.rowCount; ++r) {
+    SheetData data;
+    data.rows.reserve(qsizetype(sheet.rows.size()));
+    for (const std::vector<XlsxCells::Cell>& cells : sheet.rows) {
         QStringList row;
-        row.reserve(data.columnCount);
-        for (const XlsxCells::Cell& cell : cells[std::size_t(r)])
+        row.reserve(qsizetype(cells.size()));
+        for (const XlsxCells::Cell& cell : cells)
             row.append(cellText(cell, book, dates));
-        while (row.size() > data.columnCount)
-            row.removeLast();
-        while (row.size() < data.columnCount)
-            row.append(QString());
         data.rows.append(std::move(row));
     }
     return data;
@@ -170,11 +155,12 @@ std::optional<SheetData> ReadXlsxSheet(const QString& path, int sheetNumber, QSt
         XlsxCells::Factory book(sheetNumber - 1);
         orcus::orcus_xlsx reader(&book);
         reader.read_file(QFile::encodeName(path).toStdString());
-        if (sheetNumber < 1 || !book.sheet()) {
+        const XlsxCells::SheetCells* sheet = book.sheet();
+        if (sheetNumber < 1 || !sheet) {
             *error = failure(path, QStringLiteral("没有第 %1 个工作表").arg(sheetNumber));
             return std::nullopt;
         }
-        return usedRange(book);
+        return cellTexts(book, *sheet);
     } catch (const std::exception& e) {
         const QString reason = QString::fromUtf8(e.what()).trimmed();
         *error =

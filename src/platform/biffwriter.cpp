@@ -127,10 +127,7 @@ public:
 private:
     int room() const { return kMaxRecordData - int(m_body.size()); }
 
-    // freexl (1.0.6) reads a string split over two records but garbles one split over three, so
-    // a string that fits in a fresh record and one CONTINUE starts in a fresh record. Excel and
-    // LibreOffice read either layout.
-    static constexpr int kMaxContinuedData = kMaxRecordData - 1;
+    static constexpr int kMaxContinuedData = kMaxRecordData - 1; // after the option byte
 
     void flush()
     {
@@ -145,9 +142,14 @@ private:
         const bool wide = needsWideChars(text);
         const int charBytes = wide ? 2 : 1;
         const qsizetype bytes = 3 + text.size() * charBytes;
-        if (room() < 3 + (text.isEmpty() ? 0 : charBytes) ||
-            (bytes > room() + kMaxContinuedData && bytes <= kMaxRecordData + kMaxContinuedData &&
-             m_body.size() > m_headerSize))
+        const bool headerFits = room() >= 3 + (text.isEmpty() ? 0 : charBytes);
+        // freexl (1.0.6) reads a string split over two records but garbles one split over three,
+        // so a string that fits in a fresh record and one CONTINUE starts in a fresh record.
+        // Excel and LibreOffice read either layout.
+        const bool avoidableThirdRecord = bytes > room() + kMaxContinuedData &&
+                                          bytes <= kMaxRecordData + kMaxContinuedData &&
+                                          m_body.size() > m_headerSize;
+        if (!headerFits || avoidableThirdRecord)
             flush();
         if (startsBucket) {
             const qsizetype offsetInRecord = 4 + m_body.size();

@@ -86,6 +86,15 @@ TEST(Spreadsheet, LegacyFormatRefusesWhatItCannotHold)
         EXPECT_FALSE(QFile::exists(path));
     }
 
+    // A cell at the limit, placed where it would need three string-table records unless it moves
+    // to a fresh one.
+    QList<QStringList> atLimit;
+    for (int i = 0; i < 10; ++i)
+        atLimit.append({QString(100, QChar(u'x')) + QString::number(i)});
+    atLimit.append({QString(8000, QChar(u'长'))});
+    ASSERT_TRUE(WriteWorkbook(path, atLimit));
+    EXPECT_EQ(ReadSheet(path)->rows, atLimit);
+
     // Every row filled: the file outgrows the 109 FAT sectors the container header can list, so
     // the writer needs DIFAT sectors too.
     QList<QStringList> fullHeight(65536);

@@ -48,6 +48,8 @@ QList<QStringList> readTabSeparatedInput()
     if (!input.open(stdin, QIODevice::ReadOnly))
         return {};
     QString text = QString::fromUtf8(input.readAll());
+    if (text.startsWith(QChar::ByteOrderMark)) // as Windows editors save UTF-8
+        text.remove(0, 1);
     text.replace(u"\r\n"_qs, u"\n"_qs);
     if (text.endsWith(u'\n'))
         text.chop(1);

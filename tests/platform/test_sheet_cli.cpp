@@ -34,7 +34,7 @@ CliRun runCli(const QStringList& arguments, const QByteArray& input = QByteArray
 TEST(SheetCli, WritesStandardInputAndDumpsItBack)
 {
     TempDataDir dir;
-    const QByteArray input = "收款账号\t户名\t金额\r\n62220212345678901234\t\t100.50\n\n\t张三\n";
+    const QByteArray input = "\xEF\xBB\xBF收款账号\t户名\t金额\r\n62220212345678901234\t\t100.50\n\n\t张三\n";
     const QString dumped =
         QStringLiteral("收款账号\t户名\t金额\n62220212345678901234\t\t100.50\n\t\t\n\t张三\t\n");
     for (const char* name : {"out.xls", "out.xlsx"}) {

@@ -17,4 +17,6 @@ struct CliCommand
 void PrintOut(const QString& line);
 void PrintErr(const QString& line);
 
+// The commands, one source file each.
+int RunCapitals(const QStringList& arguments);
 int RunSheet(const QStringList& arguments);

@@ -69,9 +69,13 @@ bool fitsLimits(const QList<QStringList>& rows, const SheetLimits& limits, QStri
     return false;
 }
 
+// Above this a sheet is no list a clerk keeps but a stray value far out; its used range would not
+// fit in memory as texts.
+constexpr qint64 kMaxUsedCells = 10'000'000;
+
 // The used range starts at A1 and ends at the last row and column holding a value, in both
 // formats: cells that carry only a format do not count.
-std::optional<SheetData> trimmedToValues(std::optional<SheetData> sheet)
+std::optional<SheetData> usedRangeOnly(std::optional<SheetData> sheet, const QString& path, QString* error)
 {
     if (!sheet)
         return sheet;
@@ -86,6 +90,13 @@ std::optional<SheetData> trimmedToValues(std::optional<SheetData> sheet)
                 break;
             }
         }
+    }
+    if (qint64(rows) * columns > kMaxUsedCells) {
+        *error = QStringLiteral("工作表的已用区域过大（%1 行 × %2 列）：%3")
+                     .arg(rows)
+                     .arg(columns)
+                     .arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
     }
     sheet->rows.resize(rows);
     for (QStringList& row : sheet->rows)
@@ -120,9 +131,9 @@ std::optional<SheetData> ReadSheet(const QString& path, int sheetNumber, QString
     file.close();
     switch (format) {
     case SheetFormat::Xls:
-        return trimmedToValues(ReadXlsSheet(path, sheetNumber, &message));
+        return usedRangeOnly(ReadXlsSheet(path, sheetNumber, &message), path, &message);
     case SheetFormat::Xlsx:
-        return trimmedToValues(ReadXlsxSheet(path, sheetNumber, &message));
+        return usedRangeOnly(ReadXlsxSheet(path, sheetNumber, &message), path, &message);
     case SheetFormat::Unknown:
         break;
     }

@@ -166,6 +166,13 @@ TEST(Spreadsheet, BadFilesGiveOneLineErrors)
         zipOfOtherThings = dir.read(QStringLiteral("ok.xlsx")).replace("xl/workbook.xml", "xl/workbook.xmz");
         dir.write(QStringLiteral("otherzip.xlsx"), zipOfOtherThings);
     }
+    {
+        // One stray value in the last cell Excel has: a used range of 17 billion cells.
+        QList<QStringList> stray(1048576);
+        stray.last() = QStringList(16384);
+        stray.last().last() = QStringLiteral("x");
+        ASSERT_TRUE(WriteWorkbook(dir.file(QStringLiteral("stray.xlsx")), stray));
+    }
     struct Case
     {
         const char* file;

@@ -20,3 +20,4 @@ void PrintErr(const QString& line);
 // The commands, one source file each.
 int RunBatch(const QStringList& arguments);
 int RunCapitals(const QStringList& arguments);
+int RunSheet(const QStringList& arguments);

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/refdata.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,8 @@ namespace {
 
 const CliCommand kCommands[] = {
     {"help", "help                      列出命令", nullptr},
+    {"refdata", "refdata area|bank|outlet 源文件 [--data-dir 目录]  更新他行信息文件", RunRefData},
+    {"outlets", "outlets --bank 行别 --area 地区 [--data-dir 目录]  列出网点联行号", RunOutlets},
 };
 
 int printHelp()

@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+#include <vector>
+
 namespace Gbk {
 namespace {
 
@@ -22,16 +25,107 @@ qsizetype codePointLength(QStringView text, qsizetype i)
     return (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
 }
 
+// ICU's converter is slow on large files (the bank's reference data runs to tens of MB). These
+// tables hold ICU's own mapping of the two-byte codes, so plain text is converted without it;
+// anything else (a single byte above 0x7F, an unmapped code, a character with no code or with
+// more than one) is left to ICU, so the results never differ.
+class Tables
+{
+public:
+    Tables()
+    {
+        QStringDecoder decoder(kCodec);
+        for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
+            for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+                const char pair[2] = {char(lead), char(trail)};
+                const QString decoded = decoder.decode(QByteArrayView(pair, 2));
+                if (decoder.hasError() || decoded.size() != 1 || decoded[0] == QChar::ReplacementCharacter) {
+                    decoder = QStringDecoder(kCodec); // resetState() keeps the error flag
+                    continue;
+                }
+                const char16_t unicode = decoded[0].unicode();
+                m_toUnicode[index(lead, trail)] = unicode;
+                quint16& code = m_fromUnicode[unicode];
+                code = code ? kAmbiguous : quint16(lead << 8 | trail);
+            }
+        }
+    }
+
+    std::optional<QString> decode(QByteArrayView bytes) const
+    {
+        QString text(bytes.size(), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+        const auto* end = in + bytes.size();
+        while (in < end) {
+            if (*in < 0x80) {
+                *out++ = *in++;
+                continue;
+            }
+            if (end - in < 2 || in[0] < kFirstLead || in[0] > kLastLead || in[1] < kFirstTrail ||
+                in[1] > kLastTrail)
+                return std::nullopt;
+            const char16_t unicode = m_toUnicode[index(in[0], in[1])];
+            if (!unicode)
+                return std::nullopt;
+            *out++ = unicode;
+            in += 2;
+        }
+        text.truncate(out - reinterpret_cast<char16_t*>(text.data()));
+        return text;
+    }
+
+    std::optional<QByteArray> encode(QStringView text) const
+    {
+        QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+        char* out = bytes.data();
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                *out++ = char(c.unicode());
+                continue;
+            }
+            const quint16 code = m_fromUnicode[c.unicode()];
+            if (!code || code == kAmbiguous)
+                return std::nullopt;
+            *out++ = char(code >> 8);
+            *out++ = char(code & 0xFF);
+        }
+        bytes.truncate(out - bytes.data());
+        return bytes;
+    }
+
+private:
+    static constexpr int kFirstLead = 0x81, kLastLead = 0xFE, kFirstTrail = 0x40, kLastTrail = 0xFE;
+    static constexpr quint16 kAmbiguous = 0xFFFF;
+    static std::size_t index(int lead, int trail)
+    {
+        return std::size_t((lead - kFirstLead) * (kLastTrail - kFirstTrail + 1) + trail - kFirstTrail);
+    }
+
+    std::vector<char16_t> m_toUnicode = std::vector<char16_t>(index(kLastLead, kLastTrail) + 1);
+    std::vector<quint16> m_fromUnicode = std::vector<quint16>(0x10000);
+};
+
+const Tables& tables()
+{
+    static const Tables instance;
+    return instance;
+}
+
 } // namespace
 
 QByteArray encode(QStringView text)
 {
+    if (std::optional<QByteArray> bytes = tables().encode(text))
+        return *std::move(bytes);
     QStringEncoder encoder(kCodec);
     return QByteArray(encoder.encode(text));
 }
 
 QString decode(QByteArrayView bytes)
 {
+    if (std::optional<QString> text = tables().decode(bytes))
+        return *std::move(text);
     QStringDecoder decoder(kCodec);
     return QString(decoder.decode(bytes));
 }

@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
+
+constexpr qsizetype kDeclarationBytes = 200;
 
 QString declaredEncoding(QByteArrayView bytes)
 {
@@ -38,23 +41,61 @@ QByteArray utf8Text(QByteArrayView bytes, bool* decoded)
     return bytes.toByteArray();
 }
 
+constexpr qint64 kPieceBytes = 256 * 1024;
+
 } // namespace
+
+bool ForEachGbkPiece(QIODevice& device, const std::function<bool(QStringView piece)>& visit)
+{
+    QByteArray buffer;
+    while (true) {
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + kPieceBytes);
+        const qint64 read = device.read(buffer.data() + kept, kPieceBytes);
+        if (read < 0)
+            return false;
+        buffer.resize(kept + read);
+        if (read == 0)
+            return buffer.isEmpty() || visit(Gbk::decode(buffer));
+        const qsizetype lineEnd = buffer.lastIndexOf('\n');
+        if (lineEnd < 0)
+            continue;
+        if (!visit(Gbk::decode(QByteArrayView(buffer).first(lineEnd + 1))))
+            return false;
+        buffer.remove(0, lineEnd + 1);
+    }
+}
 
 bool TReferenceDocument::Load(const QString& path)
 {
+    m_document.reset();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_document.reset();
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    }
-    return Parse(file.readAll());
+    if (!isGbFamily(declaredEncoding(file.peek(kDeclarationBytes))))
+        return Parse(file.readAll());
+    // The large files are GBK: decoded piece by piece straight into the parser's buffer.
+    QStringEncoder toUtf8(QStringConverter::Utf8);
+    m_text.clear();
+    m_text.reserve(file.size() * 3 / 2 + 3 * kPieceBytes);
+    const bool read = ForEachGbkPiece(file, [&](QStringView piece) {
+        const qsizetype start = m_text.size();
+        m_text.resize(start + toUtf8.requiredSpace(piece.size()));
+        m_text.truncate(toUtf8.appendToBuffer(m_text.data() + start, piece) - m_text.data());
+        return true;
+    });
+    return read && parseText(pugi::encoding_utf8);
 }
 
 bool TReferenceDocument::Parse(QByteArrayView bytes)
 {
     bool decoded = false;
     m_text = utf8Text(bytes, &decoded);
-    const pugi::xml_encoding encoding = decoded ? pugi::encoding_utf8 : pugi::encoding_auto;
+    return parseText(decoded ? pugi::encoding_utf8 : pugi::encoding_auto);
+}
+
+bool TReferenceDocument::parseText(pugi::xml_encoding encoding)
+{
     return bool(m_document.load_buffer_inplace(m_text.data(), std::size_t(m_text.size()), pugi::parse_default,
                                                encoding));
 }

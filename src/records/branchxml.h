@@ -5,6 +5,15 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
+
+class QIODevice;
+
+// Reads GBK text piece by piece, each piece but the last ending with a line break, so that a
+// reference file of tens of MB is never held whole. A LF byte is never part of a GBK character,
+// so the pieces split no character. False when reading fails or visit returns false.
+bool ForEachGbkPiece(QIODevice& device, const std::function<bool(QStringView piece)>& visit);
+
 // A reference file parsed in the encoding its declaration names, "gb2312" read as GBK (its
 // superset, which the bank's data uses). The parsed text stays with the document.
 class TReferenceDocument
@@ -17,6 +26,8 @@ public:
     pugi::xml_node Root() const { return m_document.document_element(); }
 
 private:
+    bool parseText(pugi::xml_encoding encoding);
+
     QByteArray m_text; // UTF-8, parsed in place
     pugi::xml_document m_document;
 };

@@ -2,12 +2,15 @@
 
 #include "platform/gbk.h"
 #include "platform/savefile.h"
+#include "records/branchxml.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -144,99 +147,162 @@ void appendLine(QString& out, QStringView line)
     out += u"\r\n";
 }
 
-QString documentStart(QStringView root, qsizetype sourceSize)
+// One conversion: the lines of its source in, the elements of its target out.
+class Conversion
 {
-    QString out;
-    out.reserve(sourceSize * 2 + 256);
-    appendLine(out, u"<?xml version=\"1.0\" encoding=\"gb2312\"?>");
-    out += u'<';
-    out += root;
-    appendLine(out, u">");
-    return out;
-}
+public:
+    explicit Conversion(QStringView root) : m_root(root) {}
+    virtual ~Conversion() = default;
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
 
-std::optional<QString> convertArea(QStringView source)
+    QStringView root() const { return m_root; }
+    // False when the line is refused.
+    virtual bool add(QString& out, QStringView line) = 0;
+    // Closes the groups left open.
+    virtual void finish(QString& out) = 0;
+
+private:
+    QStringView m_root;
+};
+
+class AreaConversion final : public Conversion
 {
-    QString out = documentStart(u"AreaCodesConf", source.size());
-    bool provinceOpen = false;
-    QStringView previousProvince;
-    const bool ok = forEachLine(source, [&](QStringView line) {
+public:
+    AreaConversion() : Conversion(u"AreaCodesConf") {}
+
+    bool add(QString& out, QStringView line) override
+    {
         const auto [province, city, areaCode] = splitFields<3>(line);
         if (areaCode.contains(kSeparator))
             return false;
-        if (!provinceOpen || province != previousProvince) {
-            if (provinceOpen)
-                appendLine(out, u"</AreaProv>");
+        if (!m_provinceOpen || province != m_province) {
+            finish(out);
             appendOpening(out, u"AreaProv", u"AreaName", province);
-            provinceOpen = true;
-            previousProvince = province;
+            m_provinceOpen = true;
+            m_province = province.toString();
         }
         appendElement(out, u"Area", u"AreaCode", areaCode, city);
         return true;
-    });
-    if (!ok)
-        return std::nullopt;
-    if (provinceOpen)
-        appendLine(out, u"</AreaProv>");
-    appendLine(out, u"</AreaCodesConf>");
-    return out;
-}
+    }
 
-std::optional<QString> convertBank(QStringView source)
+    void finish(QString& out) override
+    {
+        if (m_provinceOpen)
+            appendLine(out, u"</AreaProv>");
+        m_provinceOpen = false;
+    }
+
+private:
+    bool m_provinceOpen = false;
+    QString m_province;
+};
+
+class BankConversion final : public Conversion
 {
-    QString out = documentStart(u"BankCodeConf", source.size());
-    const bool ok = forEachLine(source, [&](QStringView line) {
+public:
+    BankConversion() : Conversion(u"BankCodeConf") {}
+
+    bool add(QString& out, QStringView line) override
+    {
         const auto [bankName, bankCode] = splitFields<2>(line);
         if (bankCode.contains(kSeparator))
             return false;
         appendElement(out, u"Bank", u"BankCode", bankCode, bankName);
         return true;
-    });
-    if (!ok)
-        return std::nullopt;
-    appendLine(out, u"</BankCodeConf>");
-    return out;
-}
+    }
 
-// The bank's files write blanks inside outlet names as HTML entities.
-QString outletName(QStringView name)
-{
-    QString text = name.toString();
-    if (text.contains(u'&'))
-        text.remove(QStringLiteral("&nbsp;"));
-    return text;
-}
+    void finish(QString&) override {}
+};
 
-QString convertOutlet(QStringView source)
+class OutletConversion final : public Conversion
 {
-    QString out = documentStart(u"UBankCodesConf", source.size());
-    bool bankOpen = false;
-    QStringView previousBank, previousArea;
-    forEachLine(source, [&](QStringView line) {
+public:
+    OutletConversion() : Conversion(u"UBankCodesConf") {}
+
+    bool add(QString& out, QStringView line) override
+    {
         const auto [bankId, areaId, name, ubankNo] = splitFields<4>(line);
-        if (!bankOpen || bankId != previousBank) {
-            if (bankOpen) {
-                appendLine(out, u"</AreaCode>");
-                appendLine(out, u"</BankCode>");
-            }
+        if (!m_bankOpen || bankId != m_bank) {
+            finish(out);
             appendOpening(out, u"BankCode", u"BankId", bankId);
             appendOpening(out, u"AreaCode", u"AreaId", areaId);
-            bankOpen = true;
-        } else if (areaId != previousArea) {
+            m_bankOpen = true;
+            m_bank = bankId.toString();
+            m_area = areaId.toString();
+        } else if (areaId != m_area) {
             appendLine(out, u"</AreaCode>");
             appendOpening(out, u"AreaCode", u"AreaId", areaId);
+            m_area = areaId.toString();
         }
-        previousBank = bankId;
-        previousArea = areaId;
         appendElement(out, u"UBank", u"UBankCode", ubankNo, outletName(name));
         return true;
-    });
-    if (bankOpen) {
-        appendLine(out, u"</AreaCode>");
-        appendLine(out, u"</BankCode>");
     }
-    appendLine(out, u"</UBankCodesConf>");
-    return out;
+
+    void finish(QString& out) override
+    {
+        if (m_bankOpen) {
+            appendLine(out, u"</AreaCode>");
+            appendLine(out, u"</BankCode>");
+        }
+        m_bankOpen = false;
+    }
+
+private:
+    // The bank's files write blanks inside outlet names as HTML entities.
+    QStringView outletName(QStringView name)
+    {
+        if (!name.contains(u"&nbsp;"))
+            return name;
+        m_joinedName = name.toString().remove(QStringLiteral("&nbsp;"));
+        return m_joinedName;
+    }
+
+    bool m_bankOpen = false;
+    QString m_bank, m_area, m_joinedName;
+};
+
+std::unique_ptr<Conversion> conversionFor(RefDataKind kind)
+{
+    switch (kind) {
+    case RefDataKind::Area:
+        return std::make_unique<AreaConversion>();
+    case RefDataKind::Bank:
+        return std::make_unique<BankConversion>();
+    case RefDataKind::Outlet:
+        return std::make_unique<OutletConversion>();
+    }
+    return nullptr;
+}
+
+bool writeOut(QString& out, QIODevice& target)
+{
+    const QByteArray bytes = Gbk::encode(out);
+    out.resize(0);
+    return target.write(bytes) == bytes.size();
+}
+
+// Streams the source through the conversion into target, a piece at a time: the bank's outlet
+// file runs to tens of MB.
+bool convert(RefDataKind kind, QIODevice& source, QIODevice& target)
+{
+    const std::unique_ptr<Conversion> conversion = conversionFor(kind);
+    QString out;
+    appendLine(out, u"<?xml version=\"1.0\" encoding=\"gb2312\"?>");
+    out += u'<';
+    out += conversion->root();
+    appendLine(out, u">");
+    const bool converted = ForEachGbkPiece(source, [&](QStringView piece) {
+        return forEachLine(piece, [&](QStringView line) { return conversion->add(out, line); }) &&
+               writeOut(out, target);
+    });
+    if (!converted)
+        return false;
+    conversion->finish(out);
+    out += u"</";
+    out += conversion->root();
+    appendLine(out, u">");
+    return writeOut(out, target);
 }
 
 } // namespace
@@ -284,22 +350,14 @@ QString RefDataDoneMessage()
 
 std::optional<QByteArray> ConvertRefData(RefDataKind kind, QByteArrayView source)
 {
-    const QString text = Gbk::decode(source);
-    std::optional<QString> target;
-    switch (kind) {
-    case RefDataKind::Area:
-        target = convertArea(text);
-        break;
-    case RefDataKind::Bank:
-        target = convertBank(text);
-        break;
-    case RefDataKind::Outlet:
-        target = convertOutlet(text);
-        break;
-    }
-    if (!target)
+    QByteArray sourceBytes = source.toByteArray();
+    QBuffer sourceDevice(&sourceBytes);
+    QBuffer targetDevice;
+    sourceDevice.open(QIODevice::ReadOnly);
+    targetDevice.open(QIODevice::WriteOnly);
+    if (!convert(kind, sourceDevice, targetDevice))
         return std::nullopt;
-    return Gbk::encode(*target);
+    return targetDevice.data();
 }
 
 bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir)
@@ -307,10 +365,8 @@ bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QStrin
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    const std::optional<QByteArray> target = ConvertRefData(kind, source.readAll());
-    if (!target || source.error() != QFileDevice::NoError)
-        return false;
-    return SaveFileAtomically(paramDir + u'/' + RefDataTargetName(kind), *target);
+    return SaveFileAtomically(paramDir + u'/' + RefDataTargetName(kind),
+                              [&](QIODevice& target) { return convert(kind, source, target); });
 }
 
 bool UpdateAreaFile(const QString& sourcePath, const QString& paramDir)

@@ -145,6 +145,18 @@ std::vector<TOutletChoice> LoadOutlets(const QString& bankCode, const QString& a
     return cached->outlets(bankCode, areaCode);
 }
 
+std::vector<TOutletChoice> OutletsForChoice(const TBankChoices& choices, int province, int city, int bank,
+                                            const QString& paramDir)
+{
+    if (province <= 0 || city <= 0 || bank <= 0 || std::size_t(province) >= choices.Provinces.size() ||
+        std::size_t(bank) >= choices.Banks.size())
+        return {};
+    const std::vector<TCityChoice>& cities = choices.Provinces[std::size_t(province)].Cities;
+    if (std::size_t(city) >= cities.size())
+        return {};
+    return LoadOutlets(choices.Banks[std::size_t(bank)].Code, cities[std::size_t(city)].AreaCode, paramDir);
+}
+
 int PreselectedCity(const TProvinceChoice& province)
 {
     return province.Cities.size() == 2 ? 1 : -1;

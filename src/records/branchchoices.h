@@ -48,6 +48,11 @@ void LoadBankChoices(TBankChoices& choices, const QString& paramDir);
 std::vector<TOutletChoice> LoadOutlets(const QString& bankCode, const QString& areaCode,
                                        const QString& paramDir);
 
+// The outlets for the entries chosen in the lists (indexes into choices): empty unless a real
+// city and a real bank (index above 0) are chosen.
+std::vector<TOutletChoice> OutletsForChoice(const TBankChoices& choices, int province, int city, int bank,
+                                            const QString& paramDir);
+
 // What the choosing screens preselect: the one real city of a province, and the second of
 // exactly two outlets. -1 selects nothing.
 int PreselectedCity(const TProvinceChoice& province);

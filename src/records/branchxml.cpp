@@ -7,6 +7,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
+#include <optional>
+
 namespace {
 
 constexpr qsizetype kDeclarationBytes = 200;
@@ -16,7 +19,7 @@ QString declaredEncoding(QByteArrayView bytes)
     static const QRegularExpression declaration(
         QStringLiteral(R"(^\s*<\?xml[^>]*?\sencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"));
     const QRegularExpressionMatch match =
-        declaration.match(QString::fromLatin1(bytes.first(qMin(bytes.size(), 200))));
+        declaration.match(QString::fromLatin1(bytes.first(qMin(bytes.size(), kDeclarationBytes))));
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
 
@@ -25,20 +28,52 @@ bool isGbFamily(const QString& encoding)
     return encoding == u"gb2312" || encoding == u"gbk" || encoding == u"cp936" || encoding == u"x-gbk";
 }
 
-// The file's text as UTF-8, or the bytes themselves where the parser decodes them on its own.
-QByteArray utf8Text(QByteArrayView bytes, bool* decoded)
+// Past the "]]>" that ends the CDATA section whose text starts at i; in GBK text the second
+// byte of a character may be "]", so characters are stepped over whole.
+qsizetype cdataEnd(QByteArrayView xml, qsizetype i, bool gbk)
 {
-    const QString encoding = declaredEncoding(bytes);
-    *decoded = true;
-    if (isGbFamily(encoding))
-        return Gbk::decode(bytes).toUtf8();
-    if (!encoding.isEmpty() && !encoding.startsWith(u"utf")) {
-        QStringDecoder decoder(encoding.toLatin1().constData());
-        if (decoder.isValid())
-            return QString(decoder.decode(bytes)).toUtf8();
+    while (i + 2 < xml.size()) {
+        if (gbk && uchar(xml[i]) >= 0x81) {
+            i += 2;
+            continue;
+        }
+        if (xml[i] == ']' && xml[i + 1] == ']' && xml[i + 2] == '>')
+            return i + 3;
+        ++i;
     }
-    *decoded = false;
-    return bytes.toByteArray();
+    return -1;
+}
+
+// Past the end of the markup starting at i (a tag, comment, instruction or declaration), or -1.
+qsizetype markupEnd(QByteArrayView xml, qsizetype i, bool gbk)
+{
+    const auto after = [&](const char* end) {
+        const qsizetype at = xml.indexOf(end, i);
+        return at < 0 ? -1 : at + qsizetype(std::strlen(end));
+    };
+    if (xml.sliced(i).startsWith("<![CDATA["))
+        return cdataEnd(xml, i + 9, gbk);
+    if (xml.sliced(i).startsWith("<!--"))
+        return after("-->");
+    if (xml.sliced(i).startsWith("<?"))
+        return after("?>");
+    char quote = 0;
+    int brackets = 0; // a document type's internal subset
+    for (++i; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++brackets;
+        } else if (c == ']') {
+            --brackets;
+        } else if (c == '>' && brackets <= 0) {
+            return i + 1;
+        }
+    }
+    return -1;
 }
 
 constexpr qint64 kPieceBytes = 256 * 1024;
@@ -84,20 +119,76 @@ bool TReferenceDocument::Load(const QString& path)
         m_text.truncate(toUtf8.appendToBuffer(m_text.data() + start, piece) - m_text.data());
         return true;
     });
-    return read && parseText(pugi::encoding_utf8);
+    return read && parseText();
 }
 
 bool TReferenceDocument::Parse(QByteArrayView bytes)
 {
-    bool decoded = false;
-    m_text = utf8Text(bytes, &decoded);
-    return parseText(decoded ? pugi::encoding_utf8 : pugi::encoding_auto);
+    m_text = ReferenceUtf8(bytes);
+    return parseText();
 }
 
-bool TReferenceDocument::parseText(pugi::xml_encoding encoding)
+bool TReferenceDocument::ParseUtf8(QByteArray text)
+{
+    m_text = std::move(text);
+    return parseText();
+}
+
+bool TReferenceDocument::parseText()
 {
     return bool(m_document.load_buffer_inplace(m_text.data(), std::size_t(m_text.size()), pugi::parse_default,
-                                               encoding));
+                                               pugi::encoding_utf8));
+}
+
+bool DeclaresGbk(QByteArrayView bytes)
+{
+    return isGbFamily(declaredEncoding(bytes));
+}
+
+QByteArray ReferenceUtf8(QByteArrayView bytes)
+{
+    const QString encoding = declaredEncoding(bytes);
+    if (isGbFamily(encoding))
+        return Gbk::decode(bytes).toUtf8();
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8)
+        return QString(QStringDecoder(*marked).decode(bytes)).toUtf8();
+    if (!marked && !encoding.isEmpty() && !encoding.startsWith(u"utf")) {
+        QStringDecoder decoder(encoding.toLatin1().constData());
+        if (decoder.isValid())
+            return QString(decoder.decode(bytes)).toUtf8();
+    }
+    return bytes.toByteArray();
+}
+
+std::vector<TByteSpan> ChildElementSpans(QByteArrayView xml, bool gbk)
+{
+    std::vector<TByteSpan> spans;
+    int depth = 0;
+    qsizetype childStart = 0;
+    for (qsizetype i = xml.indexOf('<'); i >= 0; i = xml.indexOf('<', i)) {
+        const qsizetype end = markupEnd(xml, i, gbk);
+        if (end < 0)
+            break;
+        const bool isTag = i + 1 < xml.size() && xml[i + 1] != '!' && xml[i + 1] != '?';
+        if (isTag && xml[i + 1] == '/') {
+            if (--depth == 1)
+                spans.push_back({childStart, end});
+            if (depth <= 0)
+                break;
+        } else if (isTag) {
+            if (depth == 1)
+                childStart = i;
+            if (xml[end - 2] != '/')
+                ++depth;
+            else if (depth == 1)
+                spans.push_back({childStart, end});
+            else if (depth == 0)
+                break;
+        }
+        i = end;
+    }
+    return spans;
 }
 
 QString ReferenceText(pugi::xml_node element)

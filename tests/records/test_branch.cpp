@@ -1,6 +1,7 @@
 #include "platform/gbk.h"
 #include "records/branch.h"
 #include "records/branchchoices.h"
+#include "records/branchxml.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -175,4 +176,31 @@ TEST(Outlets, FilesAreReadInTheirDeclaredEncoding)
     EXPECT_EQ(PreselectedOutlet(outlets), 1);
     EXPECT_EQ(PreselectedOutlet({outlets[0]}), -1);
     EXPECT_EQ(PreselectedOutlet({outlets[0], outlets[1], outlets[0]}), -1);
+}
+
+TEST(Outlets, LargeFileSplitsIntoBanksOnlyAtRealMarkup)
+{
+    // 昡 is 95 5D in GBK: its second byte is "]", and with "]>" after it looks like a CDATA end.
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<!DOCTYPE R [<!ELEMENT R ANY>]>\r\n<R>"
+        "<!-- <B BankId=\"0\"> -->"
+        "<B BankId=\"102\" Note=\"a>b\"><A AreaId=\"1000\"><U UBankCode=\"1\"><![CDATA[昡]>x</B><B>]]></U>"
+        "<?pi <B>?><U UBankCode=\"2\"/></A></B>"
+        "<B BankId=\"103\"/>"
+        "<B BankId=\"102\"><A AreaId=\"1000\"><U UBankCode=\"3\">A&amp;B</U></A></B>"
+        "</R>");
+    const QByteArray bytes = Gbk::encode(xml);
+    const std::vector<TByteSpan> spans = ChildElementSpans(bytes, true);
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_TRUE(bytes.sliced(spans[1].start, spans[1].end - spans[1].start) == "<B BankId=\"103\"/>");
+
+    TempDataDir data;
+    data.write(QStringLiteral("param/UBank.xml"), bytes);
+    const std::vector<TOutletChoice> outlets =
+        LoadOutlets(QStringLiteral("102"), QStringLiteral("1000"), data.file(QStringLiteral("param")));
+    EXPECT_EQ(outletNumbers(outlets),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    ASSERT_EQ(outlets.size(), 3u);
+    EXPECT_EQ(outlets[0].Name, QStringLiteral("昡]>x</B><B>"));
+    EXPECT_EQ(outlets[2].Name, QStringLiteral("A&B"));
 }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <cstring>
 #include <optional>
@@ -28,18 +27,19 @@ bool isGbFamily(const QString& encoding)
     return encoding == u"gb2312" || encoding == u"gbk" || encoding == u"cp936" || encoding == u"x-gbk";
 }
 
-// Past the "]]>" that ends the CDATA section whose text starts at i; in GBK text the second
-// byte of a character may be "]", so characters are stepped over whole.
+// Markup is ASCII; in GBK text the second byte of a character may equal "]" or "[", so the
+// scanners below step over characters whole.
+qsizetype characterLength(QByteArrayView xml, qsizetype i, bool gbk)
+{
+    return gbk && uchar(xml[i]) >= 0x81 ? 2 : 1;
+}
+
+// Past the "]]>" that ends the CDATA section whose text starts at i, or -1.
 qsizetype cdataEnd(QByteArrayView xml, qsizetype i, bool gbk)
 {
-    while (i + 2 < xml.size()) {
-        if (gbk && uchar(xml[i]) >= 0x81) {
-            i += 2;
-            continue;
-        }
+    for (; i + 2 < xml.size(); i += characterLength(xml, i, gbk)) {
         if (xml[i] == ']' && xml[i + 1] == ']' && xml[i + 2] == '>')
             return i + 3;
-        ++i;
     }
     return -1;
 }
@@ -47,28 +47,28 @@ qsizetype cdataEnd(QByteArrayView xml, qsizetype i, bool gbk)
 // Past the end of the markup starting at i (a tag, comment, instruction or declaration), or -1.
 qsizetype markupEnd(QByteArrayView xml, qsizetype i, bool gbk)
 {
+    const QByteArrayView markup = xml.sliced(i);
     const auto after = [&](const char* end) {
         const qsizetype at = xml.indexOf(end, i);
         return at < 0 ? -1 : at + qsizetype(std::strlen(end));
     };
-    if (xml.sliced(i).startsWith("<![CDATA["))
+    if (markup.startsWith("<![CDATA["))
         return cdataEnd(xml, i + 9, gbk);
-    if (xml.sliced(i).startsWith("<!--"))
+    if (markup.startsWith("<!--"))
         return after("-->");
-    if (xml.sliced(i).startsWith("<?"))
+    if (markup.startsWith("<?"))
         return after("?>");
+    const bool declaration = markup.startsWith("<!");
     char quote = 0;
     int brackets = 0; // a document type's internal subset
-    for (++i; i < xml.size(); ++i) {
+    for (++i; i < xml.size(); i += characterLength(xml, i, gbk)) {
         const char c = xml[i];
         if (quote) {
             quote = c == quote ? 0 : quote;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (c == '[') {
-            ++brackets;
-        } else if (c == ']') {
-            --brackets;
+        } else if (declaration && (c == '[' || c == ']')) {
+            brackets += c == '[' ? 1 : -1;
         } else if (c == '>' && brackets <= 0) {
             return i + 1;
         }
@@ -76,50 +76,15 @@ qsizetype markupEnd(QByteArrayView xml, qsizetype i, bool gbk)
     return -1;
 }
 
-constexpr qint64 kPieceBytes = 256 * 1024;
-
 } // namespace
-
-bool ForEachGbkPiece(QIODevice& device, const std::function<bool(QStringView piece)>& visit)
-{
-    QByteArray buffer;
-    while (true) {
-        const qsizetype kept = buffer.size();
-        buffer.resize(kept + kPieceBytes);
-        const qint64 read = device.read(buffer.data() + kept, kPieceBytes);
-        if (read < 0)
-            return false;
-        buffer.resize(kept + read);
-        if (read == 0)
-            return buffer.isEmpty() || visit(Gbk::decode(buffer));
-        const qsizetype lineEnd = buffer.lastIndexOf('\n');
-        if (lineEnd < 0)
-            continue;
-        if (!visit(Gbk::decode(QByteArrayView(buffer).first(lineEnd + 1))))
-            return false;
-        buffer.remove(0, lineEnd + 1);
-    }
-}
-
 bool TReferenceDocument::Load(const QString& path)
 {
-    m_document.reset();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_document.reset();
         return false;
-    if (!isGbFamily(declaredEncoding(file.peek(kDeclarationBytes))))
-        return Parse(file.readAll());
-    // The large files are GBK: decoded piece by piece straight into the parser's buffer.
-    QStringEncoder toUtf8(QStringConverter::Utf8);
-    m_text.clear();
-    m_text.reserve(file.size() * 3 / 2 + 3 * kPieceBytes);
-    const bool read = ForEachGbkPiece(file, [&](QStringView piece) {
-        const qsizetype start = m_text.size();
-        m_text.resize(start + toUtf8.requiredSpace(piece.size()));
-        m_text.truncate(toUtf8.appendToBuffer(m_text.data() + start, piece) - m_text.data());
-        return true;
-    });
-    return read && parseText();
+    }
+    return Parse(file.readAll());
 }
 
 bool TReferenceDocument::Parse(QByteArrayView bytes)

@@ -5,15 +5,7 @@
 
 #include <pugixml.hpp>
 
-#include <functional>
 #include <vector>
-
-class QIODevice;
-
-// Reads GBK text piece by piece, each piece but the last ending with a line break, so that a
-// reference file of tens of MB is never held whole. A LF byte is never part of a GBK character,
-// so the pieces split no character. False when reading fails or visit returns false.
-bool ForEachGbkPiece(QIODevice& device, const std::function<bool(QStringView piece)>& visit);
 
 // A reference file parsed in the encoding its declaration names, "gb2312" read as GBK (its
 // superset, which the bank's data uses). The parsed text stays with the document.

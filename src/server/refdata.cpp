@@ -2,7 +2,6 @@
 
 #include "platform/gbk.h"
 #include "platform/savefile.h"
-#include "records/branchxml.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,6 +12,32 @@
 #include <memory>
 
 namespace {
+
+constexpr qint64 kPieceBytes = 256 * 1024;
+
+// Reads GBK text piece by piece, each piece but the last ending with a line break, so that the
+// bank's outlet file of tens of MB is never held whole. A LF byte is never part of a GBK
+// character, so no piece splits one. False when reading fails or visit returns false.
+template <class Visit> bool forEachGbkPiece(QIODevice& device, Visit visit)
+{
+    QByteArray buffer;
+    while (true) {
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + kPieceBytes);
+        const qint64 read = device.read(buffer.data() + kept, kPieceBytes);
+        if (read < 0)
+            return false;
+        buffer.resize(kept + read);
+        if (read == 0)
+            return buffer.isEmpty() || visit(Gbk::decode(buffer));
+        const qsizetype lineEnd = buffer.lastIndexOf('\n');
+        if (lineEnd < 0)
+            continue;
+        if (!visit(Gbk::decode(QByteArrayView(buffer).first(lineEnd + 1))))
+            return false;
+        buffer.remove(0, lineEnd + 1);
+    }
+}
 
 constexpr char16_t kSeparator = u'|';
 
@@ -292,7 +317,7 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target)
     out += u'<';
     out += conversion->root();
     appendLine(out, u">");
-    const bool converted = ForEachGbkPiece(source, [&](QStringView piece) {
+    const bool converted = forEachGbkPiece(source, [&](QStringView piece) {
         return forEachLine(piece, [&](QStringView line) { return conversion->add(out, line); }) &&
                writeOut(out, target);
     });

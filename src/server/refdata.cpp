@@ -2,12 +2,12 @@
 
 #include "platform/gbk.h"
 #include "platform/savefile.h"
+#include "server/refdataxml.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -76,102 +76,6 @@ template <class Visit> bool forEachLine(QStringView text, Visit visit)
     return true;
 }
 
-// Attribute values and element texts are escaped, so that names holding quotes, "<", "&" or
-// "]]>" neither break the file nor read back changed.
-bool needsReference(QChar c)
-{
-    return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-void appendAttribute(QString& out, QStringView value)
-{
-    if (std::none_of(value.begin(), value.end(), needsReference)) {
-        out += value;
-        return;
-    }
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'"':
-            out += u"&quot;";
-            break;
-        case u'\t':
-            out += u"&#9;";
-            break; // parsers turn raw white space in attributes into blanks
-        case u'\n':
-            out += u"&#10;";
-            break;
-        case u'\r':
-            out += u"&#13;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
-// A CDATA section cannot hold "]]>", and parsers turn a raw CR into LF: both are written
-// between sections.
-void appendText(QString& out, QStringView value)
-{
-    out += u"<![CDATA[";
-    if (!value.contains(u'\r') && !value.contains(u"]]>")) {
-        out += value;
-        out += u"]]>";
-        return;
-    }
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == u'\r')
-            out += u"]]>&#13;<![CDATA[";
-        else if (value[i] == u'>' && i >= 2 && value[i - 1] == u']' && value[i - 2] == u']')
-            out += u"]]><![CDATA[>";
-        else
-            out += value[i];
-    }
-    out += u"]]>";
-}
-
-void appendElement(QString& out, QStringView name, QStringView attribute, QStringView attributeValue,
-                   QStringView text)
-{
-    out += u'<';
-    out += name;
-    out += u' ';
-    out += attribute;
-    out += u"=\"";
-    appendAttribute(out, attributeValue);
-    out += u"\">";
-    appendText(out, text);
-    out += u"</";
-    out += name;
-    out += u">\r\n";
-}
-
-void appendOpening(QString& out, QStringView name, QStringView attribute, QStringView attributeValue)
-{
-    out += u'<';
-    out += name;
-    out += u' ';
-    out += attribute;
-    out += u"=\"";
-    appendAttribute(out, attributeValue);
-    out += u"\">\r\n";
-}
-
-void appendLine(QString& out, QStringView line)
-{
-    out += line;
-    out += u"\r\n";
-}
-
 // One conversion: the lines of its source in, the elements of its target out.
 class Conversion
 {
@@ -203,18 +107,18 @@ public:
             return false;
         if (!m_provinceOpen || province != m_province) {
             finish(out);
-            appendOpening(out, u"AreaProv", u"AreaName", province);
+            AppendOpening(out, u"AreaProv", u"AreaName", province);
             m_provinceOpen = true;
             m_province = province.toString();
         }
-        appendElement(out, u"Area", u"AreaCode", areaCode, city);
+        AppendElement(out, u"Area", u"AreaCode", areaCode, city);
         return true;
     }
 
     void finish(QString& out) override
     {
         if (m_provinceOpen)
-            appendLine(out, u"</AreaProv>");
+            AppendLine(out, u"</AreaProv>");
         m_provinceOpen = false;
     }
 
@@ -233,7 +137,7 @@ public:
         const auto [bankName, bankCode] = splitFields<2>(line);
         if (bankCode.contains(kSeparator))
             return false;
-        appendElement(out, u"Bank", u"BankCode", bankCode, bankName);
+        AppendElement(out, u"Bank", u"BankCode", bankCode, bankName);
         return true;
     }
 
@@ -250,25 +154,25 @@ public:
         const auto [bankId, areaId, name, ubankNo] = splitFields<4>(line);
         if (!m_bankOpen || bankId != m_bank) {
             finish(out);
-            appendOpening(out, u"BankCode", u"BankId", bankId);
-            appendOpening(out, u"AreaCode", u"AreaId", areaId);
+            AppendOpening(out, u"BankCode", u"BankId", bankId);
+            AppendOpening(out, u"AreaCode", u"AreaId", areaId);
             m_bankOpen = true;
             m_bank = bankId.toString();
             m_area = areaId.toString();
         } else if (areaId != m_area) {
-            appendLine(out, u"</AreaCode>");
-            appendOpening(out, u"AreaCode", u"AreaId", areaId);
+            AppendLine(out, u"</AreaCode>");
+            AppendOpening(out, u"AreaCode", u"AreaId", areaId);
             m_area = areaId.toString();
         }
-        appendElement(out, u"UBank", u"UBankCode", ubankNo, outletName(name));
+        AppendElement(out, u"UBank", u"UBankCode", ubankNo, outletName(name));
         return true;
     }
 
     void finish(QString& out) override
     {
         if (m_bankOpen) {
-            appendLine(out, u"</AreaCode>");
-            appendLine(out, u"</BankCode>");
+            AppendLine(out, u"</AreaCode>");
+            AppendLine(out, u"</BankCode>");
         }
         m_bankOpen = false;
     }
@@ -313,10 +217,10 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target)
 {
     const std::unique_ptr<Conversion> conversion = conversionFor(kind);
     QString out;
-    appendLine(out, u"<?xml version=\"1.0\" encoding=\"gb2312\"?>");
+    AppendLine(out, u"<?xml version=\"1.0\" encoding=\"gb2312\"?>");
     out += u'<';
     out += conversion->root();
-    appendLine(out, u">");
+    AppendLine(out, u">");
     const bool converted = forEachGbkPiece(source, [&](QStringView piece) {
         return forEachLine(piece, [&](QStringView line) { return conversion->add(out, line); }) &&
                writeOut(out, target);
@@ -326,7 +230,7 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target)
     conversion->finish(out);
     out += u"</";
     out += conversion->root();
-    appendLine(out, u">");
+    AppendLine(out, u">");
     return writeOut(out, target);
 }
 

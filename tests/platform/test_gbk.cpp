@@ -1,5 +1,8 @@
 #include "platform/gbk.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 TEST(Gbk, CountsBytesOfChineseAndAscii)
@@ -18,12 +21,8 @@ TEST(Gbk, CutsNeverHalveACharacter)
         qsizetype maxBytes;
         const char16_t* expected;
     } cases[] = {
-        {u"工资发放", 4, u"工资"},
-        {u"工资发放", 5, u"工资"},
-        {u"a工资", 2, u"a"},
-        {u"a工资", 3, u"a工"},
-        {u"abc", 0, u""},
-        {u"abc", 10, u"abc"},
+        {u"工资发放", 4, u"工资"}, {u"工资发放", 5, u"工资"}, {u"a工资", 2, u"a"},
+        {u"a工资", 3, u"a工"},     {u"abc", 0, u""},          {u"abc", 10, u"abc"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Gbk::leftBytes(c.text, c.maxBytes), QString::fromUtf16(c.expected)) << c.maxBytes;
@@ -47,4 +46,34 @@ TEST(Gbk, RoundTripsAndReportsCharactersWithoutGbkForm)
     EXPECT_TRUE(Gbk::canEncode(text, &bad));
     EXPECT_FALSE(Gbk::canEncode(QStringLiteral("工资😀"), &bad));
     EXPECT_EQ(bad, 2);
+}
+
+// decode and encode take a table path for plain text; it must give exactly what ICU gives.
+// Compared in short runs, so that one character left to ICU does not hide the others.
+TEST(Gbk, ConvertsEveryTwoByteCodeAsIcuDoes)
+{
+    QStringEncoder icuEncoder("GBK");
+    QString characters;
+    QByteArray codes;
+    for (char16_t c = 0x80; c < 0xD800; ++c) {
+        const QByteArray code = icuEncoder.encode(QStringView(&c, 1));
+        if (icuEncoder.hasError()) {
+            icuEncoder = QStringEncoder("GBK"); // the error flag stays set otherwise
+            continue;
+        }
+        if (code.size() == 2) {
+            characters.append(QChar(c));
+            codes.append(code);
+        }
+    }
+    ASSERT_GT(characters.size(), 21000);
+    constexpr qsizetype kRun = 64;
+    for (qsizetype i = 0; i < characters.size(); i += kRun) {
+        const QStringView run = QStringView(characters).mid(i, kRun);
+        const QByteArrayView runCodes = QByteArrayView(codes).sliced(2 * i, 2 * run.size());
+        ASSERT_EQ(Gbk::encode(run), QByteArray(QStringEncoder("GBK").encode(run))) << i;
+        ASSERT_EQ(Gbk::decode(runCodes), QString(QStringDecoder("GBK").decode(runCodes))) << i;
+    }
+    const QByteArray odd("a\x80\xff\x81");
+    EXPECT_EQ(Gbk::decode(odd), QString(QStringDecoder("GBK").decode(odd)));
 }

@@ -57,12 +57,13 @@ TEST(Gbk, RoundTripsAndReportsCharactersWithoutGbkForm)
 TEST(Gbk, ConvertsEveryTwoByteCodeAsIcuDoes)
 {
     QStringEncoder icuEncoder("GBK");
-    QString characters;
+    QString characters, unmapped;
     QByteArray codes;
     for (char16_t c = 0x80; c < 0xD800; ++c) {
         const QByteArray code = icuEncoder.encode(QStringView(&c, 1));
         if (icuEncoder.hasError()) {
             icuEncoder = QStringEncoder("GBK"); // the error flag stays set otherwise
+            unmapped.append(QChar(c));
             continue;
         }
         if (code.size() == 2) {
@@ -78,6 +79,8 @@ TEST(Gbk, ConvertsEveryTwoByteCodeAsIcuDoes)
         ASSERT_EQ(Gbk::encode(run), QByteArray(QStringEncoder("GBK").encode(run))) << i;
         ASSERT_EQ(Gbk::decode(runCodes), QString(QStringDecoder("GBK").decode(runCodes))) << i;
     }
+    for (const QChar c : unmapped)
+        ASSERT_EQ(Gbk::encode(QStringView(&c, 1)), "?") << int(c.unicode());
     const QByteArray odd("a\x80\xff\x81");
     EXPECT_EQ(Gbk::decode(odd), QString(QStringDecoder("GBK").decode(odd)));
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qint64 kPieceBytes = 256 * 1024;
+constexpr qint64 kPieceBytes = 64 * 1024;
 
 // Reads GBK text piece by piece, each piece but the last ending with a line break, so that the
 // bank's outlet file of tens of MB is never held whole. A LF byte is never part of a GBK
@@ -21,6 +21,7 @@ constexpr qint64 kPieceBytes = 256 * 1024;
 template <class Visit> bool forEachGbkPiece(QIODevice& device, Visit visit)
 {
     QByteArray buffer;
+    QString piece; // kept from one piece to the next, so that the heap is reused, not trimmed and grown
     while (true) {
         const qsizetype kept = buffer.size();
         buffer.resize(kept + kPieceBytes);
@@ -29,11 +30,11 @@ template <class Visit> bool forEachGbkPiece(QIODevice& device, Visit visit)
             return false;
         buffer.resize(kept + read);
         if (read == 0)
-            return buffer.isEmpty() || visit(Gbk::decode(buffer));
+            return buffer.isEmpty() || visit(piece = Gbk::decode(buffer));
         const qsizetype lineEnd = buffer.lastIndexOf('\n');
         if (lineEnd < 0)
             continue;
-        if (!visit(Gbk::decode(QByteArrayView(buffer).first(lineEnd + 1))))
+        if (!visit(piece = Gbk::decode(QByteArrayView(buffer).first(lineEnd + 1))))
             return false;
         buffer.remove(0, lineEnd + 1);
     }
@@ -181,7 +182,7 @@ private:
     // The bank's files write blanks inside outlet names as HTML entities.
     QStringView outletName(QStringView name)
     {
-        if (!name.contains(u"&nbsp;"))
+        if (!name.contains(u'&') || !name.contains(u"&nbsp;"))
             return name;
         m_joinedName = name.toString().remove(QStringLiteral("&nbsp;"));
         return m_joinedName;
@@ -204,9 +205,11 @@ std::unique_ptr<Conversion> conversionFor(RefDataKind kind)
     return nullptr;
 }
 
-bool writeOut(QString& out, QIODevice& target)
+// Encodes and writes what out holds, and empties it. bytes is kept by the caller from one
+// piece to the next.
+bool writeOut(QString& out, QByteArray& bytes, QIODevice& target)
 {
-    const QByteArray bytes = Gbk::encode(out);
+    bytes = Gbk::encode(out);
     out.resize(0);
     return target.write(bytes) == bytes.size();
 }
@@ -217,13 +220,14 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target)
 {
     const std::unique_ptr<Conversion> conversion = conversionFor(kind);
     QString out;
+    QByteArray bytes;
     AppendLine(out, u"<?xml version=\"1.0\" encoding=\"gb2312\"?>");
     out += u'<';
     out += conversion->root();
     AppendLine(out, u">");
     const bool converted = forEachGbkPiece(source, [&](QStringView piece) {
         return forEachLine(piece, [&](QStringView line) { return conversion->add(out, line); }) &&
-               writeOut(out, target);
+               writeOut(out, bytes, target);
     });
     if (!converted)
         return false;
@@ -231,7 +235,7 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target)
     out += u"</";
     out += conversion->root();
     AppendLine(out, u">");
-    return writeOut(out, target);
+    return writeOut(out, bytes, target);
 }
 
 } // namespace

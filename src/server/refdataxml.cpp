@@ -28,13 +28,16 @@ QStringView attributeReference(QChar c)
 
 void appendAttribute(QString& out, QStringView value)
 {
-    for (const QChar c : value) {
-        const QStringView reference = attributeReference(c);
+    qsizetype plain = 0; // the characters before i that need no reference
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QStringView reference = attributeReference(value[i]);
         if (reference.isEmpty())
-            out += c;
-        else
-            out += reference;
+            continue;
+        out += value.sliced(plain, i - plain);
+        out += reference;
+        plain = i + 1;
     }
+    out += value.sliced(plain);
 }
 
 // A CDATA section cannot hold "]]>", and parsers turn a raw CR into LF: both are written
@@ -42,19 +45,16 @@ void appendAttribute(QString& out, QStringView value)
 void appendText(QString& out, QStringView value)
 {
     out += u"<![CDATA[";
-    if (!value.contains(u'\r') && !value.contains(u"]]>")) {
-        out += value;
-        out += u"]]>";
-        return;
-    }
+    qsizetype plain = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == u'\r')
-            out += u"]]>&#13;<![CDATA[";
-        else if (value[i] == u'>' && i >= 2 && value[i - 1] == u']' && value[i - 2] == u']')
-            out += u"]]><![CDATA[>";
-        else
-            out += value[i];
+        const bool carriageReturn = value[i] == u'\r';
+        if (!carriageReturn && !(value[i] == u'>' && i >= 2 && value[i - 1] == u']' && value[i - 2] == u']'))
+            continue;
+        out += value.sliced(plain, i - plain);
+        out += carriageReturn ? u"]]>&#13;<![CDATA[" : u"]]><![CDATA[>";
+        plain = i + 1;
     }
+    out += value.sliced(plain);
     out += u"]]>";
 }
 

@@ -89,18 +89,14 @@ struct Timing
     double cpuMs = std::numeric_limits<double>::max();
 };
 
-Timing bestOf(int who, const std::function<void()>& run)
+void timeRun(Timing& best, int who, const std::function<void()>& run)
 {
-    Timing best;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuBefore = cpuMs(who);
-        run();
-        best.cpuMs = std::min(best.cpuMs, cpuMs(who) - cpuBefore);
-        best.wallMs = std::min(best.wallMs, ms(timer.nsecsElapsed()));
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = cpuMs(who);
+    run();
+    best.cpuMs = std::min(best.cpuMs, cpuMs(who) - cpuBefore);
+    best.wallMs = std::min(best.wallMs, ms(timer.nsecsElapsed()));
 }
 
 long peakRssKb()
@@ -154,14 +150,18 @@ int timeConversion(const QString& workDir)
             return 2;
         std::printf("UBANKCODE.TXT: %d lines, %.1f MB\n", kLines, double(file.size()) / 1e6);
     }
-    const Timing iconv = bestOf(RUSAGE_CHILDREN, [&] {
-        QProcess::execute(QStringLiteral("iconv"),
-                          {QStringLiteral("-f"), QStringLiteral("GBK"), QStringLiteral("-t"),
-                           QStringLiteral("UTF-8"), source, QStringLiteral("-o"),
-                           workDir + QStringLiteral("/iconv.out")});
-    });
+    // Alternated, so that both see the same load on the shared machine.
+    Timing iconv, conversion;
     bool converted = true;
-    const Timing conversion = bestOf(RUSAGE_SELF, [&] { converted &= UpdateOutletFile(source, paramDir); });
+    for (int i = 0; i < kRuns; ++i) {
+        timeRun(iconv, RUSAGE_CHILDREN, [&] {
+            QProcess::execute(QStringLiteral("iconv"),
+                              {QStringLiteral("-f"), QStringLiteral("GBK"), QStringLiteral("-t"),
+                               QStringLiteral("UTF-8"), source, QStringLiteral("-o"),
+                               workDir + QStringLiteral("/iconv.out")});
+        });
+        timeRun(conversion, RUSAGE_SELF, [&] { converted &= UpdateOutletFile(source, paramDir); });
+    }
     if (!converted)
         return 2;
     std::printf("best of %d runs:                          wall ms    processor ms\n", kRuns);

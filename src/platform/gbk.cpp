@@ -3,7 +3,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <optional>
 #include <vector>
 
 namespace Gbk {
@@ -51,10 +50,11 @@ public:
         }
     }
 
-    std::optional<QString> decode(QByteArrayView bytes) const
+    // False when the text needs ICU; into is then left in an unspecified state.
+    bool decode(QByteArrayView bytes, QString& into) const
     {
-        QString text(bytes.size(), Qt::Uninitialized);
-        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        into.resize(bytes.size());
+        char16_t* out = reinterpret_cast<char16_t*>(into.data());
         const auto* in = reinterpret_cast<const uchar*>(bytes.data());
         const auto* end = in + bytes.size();
         while (in < end) {
@@ -64,21 +64,21 @@ public:
             }
             if (end - in < 2 || in[0] < kFirstLead || in[0] > kLastLead || in[1] < kFirstTrail ||
                 in[1] > kLastTrail)
-                return std::nullopt;
+                return false;
             const char16_t unicode = m_toUnicode[index(in[0], in[1])];
             if (!unicode)
-                return std::nullopt;
+                return false;
             *out++ = unicode;
             in += 2;
         }
-        text.truncate(out - reinterpret_cast<char16_t*>(text.data()));
-        return text;
+        into.truncate(out - reinterpret_cast<char16_t*>(into.data()));
+        return true;
     }
 
-    std::optional<QByteArray> encode(QStringView text) const
+    bool encode(QStringView text, QByteArray& into) const
     {
-        QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-        char* out = bytes.data();
+        into.resize(text.size() * 2);
+        char* out = into.data();
         for (const QChar c : text) {
             if (c.unicode() < 0x80) {
                 *out++ = char(c.unicode());
@@ -86,12 +86,12 @@ public:
             }
             const quint16 code = m_fromUnicode[c.unicode()];
             if (!code || code == kAmbiguous)
-                return std::nullopt;
+                return false;
             *out++ = char(code >> 8);
             *out++ = char(code & 0xFF);
         }
-        bytes.truncate(out - bytes.data());
-        return bytes;
+        into.truncate(out - into.data());
+        return true;
     }
 
 private:
@@ -116,18 +116,32 @@ const Tables& tables()
 
 QByteArray encode(QStringView text)
 {
-    if (std::optional<QByteArray> bytes = tables().encode(text))
-        return *std::move(bytes);
-    QStringEncoder encoder(kCodec);
-    return QByteArray(encoder.encode(text));
+    QByteArray bytes;
+    encode(text, bytes);
+    return bytes;
 }
 
 QString decode(QByteArrayView bytes)
 {
-    if (std::optional<QString> text = tables().decode(bytes))
-        return *std::move(text);
+    QString text;
+    decode(bytes, text);
+    return text;
+}
+
+void encode(QStringView text, QByteArray& into)
+{
+    if (tables().encode(text, into))
+        return;
+    QStringEncoder encoder(kCodec);
+    into = encoder.encode(text);
+}
+
+void decode(QByteArrayView bytes, QString& into)
+{
+    if (tables().decode(bytes, into))
+        return;
     QStringDecoder decoder(kCodec);
-    return QString(decoder.decode(bytes));
+    into = decoder.decode(bytes);
 }
 
 bool canEncode(QStringView text, qsizetype* badIndex)

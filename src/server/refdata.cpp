@@ -29,12 +29,17 @@ template <class Visit> bool forEachGbkPiece(QIODevice& device, Visit visit)
         if (read < 0)
             return false;
         buffer.resize(kept + read);
-        if (read == 0)
-            return buffer.isEmpty() || visit(piece = Gbk::decode(buffer));
+        if (read == 0 && buffer.isEmpty())
+            return true;
+        if (read == 0) {
+            Gbk::decode(buffer, piece);
+            return visit(piece);
+        }
         const qsizetype lineEnd = buffer.lastIndexOf('\n');
         if (lineEnd < 0)
             continue;
-        if (!visit(piece = Gbk::decode(QByteArrayView(buffer).first(lineEnd + 1))))
+        Gbk::decode(QByteArrayView(buffer).first(lineEnd + 1), piece);
+        if (!visit(piece))
             return false;
         buffer.remove(0, lineEnd + 1);
     }
@@ -209,7 +214,7 @@ std::unique_ptr<Conversion> conversionFor(RefDataKind kind)
 // piece to the next.
 bool writeOut(QString& out, QByteArray& bytes, QIODevice& target)
 {
-    bytes = Gbk::encode(out);
+    Gbk::encode(out, bytes);
     out.resize(0);
     return target.write(bytes) == bytes.size();
 }

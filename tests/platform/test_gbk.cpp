@@ -84,3 +84,18 @@ TEST(Gbk, ConvertsEveryTwoByteCodeAsIcuDoes)
     const QByteArray odd("a\x80\xff\x81");
     EXPECT_EQ(Gbk::decode(odd), QString(QStringDecoder("GBK").decode(odd)));
 }
+
+TEST(Gbk, ConvertsIntoReusedStorage)
+{
+    QString text = QStringLiteral("a much longer text than the next one");
+    Gbk::decode(Gbk::encode(u"工资|東"), text);
+    EXPECT_EQ(text, QStringLiteral("工资|東"));
+    Gbk::decode(QByteArray("\x80x"), text); // left to ICU
+    EXPECT_EQ(text, QStringLiteral("€x"));
+
+    QByteArray bytes("a much longer array than the next one");
+    Gbk::encode(u"工资", bytes);
+    EXPECT_EQ(bytes, Gbk::encode(u"工资"));
+    Gbk::encode(u"€", bytes);
+    EXPECT_EQ(bytes, QByteArray("\x80"));
+}

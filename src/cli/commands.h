@@ -16,3 +16,7 @@ struct CliCommand
 // Writes a line in UTF-8.
 void PrintOut(const QString& line);
 void PrintErr(const QString& line);
+
+// The commands, one source file each.
+int RunCapitals(const QStringList& arguments);
+int RunSheet(const QStringList& arguments);

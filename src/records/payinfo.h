@@ -3,7 +3,9 @@
 #include "records/currency.h"
 #include "records/xmlstore.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -29,8 +31,9 @@ public:
     QString AccAlias;
 
     void LoadFromXML(pugi::xml_node element) override;
+    // Writes ExchangeNo, when there is one, after the other fields.
     void SaveToXML(pugi::xml_node parent) const override;
-    void Assign(const TPayerInfo& other);
+    void Assign(const TPayerInfo& other); // every field, ExchangeNo included
 };
 
 // One receiving account, at 澄行 (IsQRB "1") or at another bank.
@@ -73,7 +76,10 @@ public:
     QString SerialNo; // spreadsheet import and export only
     QString Remark;   // spreadsheet import and export only
 
+    // Reads the children by position, as SaveToXML writes them: "PayerList", "PayeeList", "Usage",
+    // "Money". A payment whose children come otherwise is left unchanged.
     void LoadFromXML(pugi::xml_node element) override;
+    // Fills element, which the caller has appended for the payment.
     void SaveToXML(pugi::xml_node element) const override;
     // The "|" record line of the upload file; index is the 1-based position in the batch.
     QString ToLine(int index) const;
@@ -81,12 +87,20 @@ public:
     bool FromLine(const QString& line);
 };
 
+using PayerList = std::vector<TPayerInfo>;
+using PayeeList = std::vector<TPayeeInfo>;
+
+// A payee as the 18 cells of a spreadsheet row, in field declaration order (RcvAccNo ... AccAlias,
+// BankCode, AreaCode, AreaProv), and back from trimmed cells; missing cells give empty fields.
+QStringList PayeeColumns(const TPayeeInfo& payee);
+TPayeeInfo PayeeFromColumns(const QStringList& cells);
+// The payees of a worksheet's rows: one per row whose first cell is not blank; reading stops at
+// the 51st blank row in a row. There is no header row.
+PayeeList PayeesFromRows(const QList<QStringList>& rows);
+
 QString RightTypeText(const TPayerInfo& payer);
 QString BankKindText(const TPayeeInfo& payee);
 
 extern const TInfoConfig PayerConfig;
 extern const TInfoConfig PayeeConfig;
 extern const TInfoConfig LocalPayeeConfig;
-
-using PayerList = std::vector<TPayerInfo>;
-using PayeeList = std::vector<TPayeeInfo>;

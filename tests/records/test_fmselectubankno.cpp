@@ -152,6 +152,8 @@ TEST(FormSelectUBankNo, SelectUBankNoReturnsTheChoiceOnlyOnOk)
 {
     TempDataDir data;
     writeReferenceFiles(data);
+    TDataMain dataMain(data.path());
+    SetDataMain(&dataMain);
     const auto answer = [](bool pressOk) {
         auto* timer = new QTimer;
         auto* tries = new int(0);
@@ -171,9 +173,9 @@ TEST(FormSelectUBankNo, SelectUBankNoReturnsTheChoiceOnlyOnOk)
         });
         timer->start(30);
     };
-    const QString param = data.file(QStringLiteral("param"));
     answer(true);
-    EXPECT_EQ(TFormSelectUBankNo::SelectUBankNo(param), QStringLiteral("102100000028"));
+    EXPECT_EQ(TFormSelectUBankNo::SelectUBankNo(), QStringLiteral("102100000028"));
     answer(false);
-    EXPECT_TRUE(TFormSelectUBankNo::SelectUBankNo(param).isEmpty());
+    EXPECT_TRUE(TFormSelectUBankNo::SelectUBankNo().isEmpty());
+    SetDataMain(nullptr);
 }

@@ -3,10 +3,12 @@
 #include "support/scripteddialogs.h"
 #include "support/tempdir.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +95,33 @@ TEST(FormUBank, CancelledFileDialogDoesNothing)
     EXPECT_TRUE(d.dialogs.shown().isEmpty());
     EXPECT_EQ(d.dialogs.fileDialogs().size(), 1);
     EXPECT_TRUE(d.dialogs.fileDialogs()[0].filter.isEmpty());
+}
+
+TEST(FormUBank, ExecuteUpdatesTheProgramsParameterDirectory)
+{
+    TempDataDir data;
+    ScriptedDialogs dialogs;
+    TDataMain dataMain(data.path());
+    SetDataMain(&dataMain);
+    data.write(QStringLiteral("zhlhh/AREACODE.TXT"), Gbk::encode(u"北京|北京市|1000|\r\n"));
+    dialogs.openFile(data.file(QStringLiteral("zhlhh/AREACODE.TXT")));
+    auto* timer = new QTimer;
+    auto* tries = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* form = qobject_cast<TFormUBank*>(QApplication::activeModalWidget());
+        if (!form && ++*tries < 100)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete tries;
+        if (!form)
+            return;
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        form->reject();
+    });
+    timer->start(30);
+    TFormUBank::Execute(nullptr);
+    SetDataMain(nullptr);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("文件已更新完成！")});
+    EXPECT_TRUE(data.read(QStringLiteral("param/AreaPeov.xml")).contains("AreaCode=\"1000\""));
 }

@@ -1,5 +1,6 @@
 #include "platform/gbk.h"
 #include "server/session.h"
+#include "shell/datamain.h"
 #include "shell/formmain.h"
 #include "support/scripteddialogs.h"
 #include "support/tempdir.h"
@@ -37,11 +38,18 @@ protected:
                    Gbk::encode(u"[B2B]\r\nURL=http://127.0.0.1:9\r\nVerTime=20261201\r\n"
                                u"WebSite=https://ebank.chenglan.example/\r\n"));
     }
-    void TearDown() override { Session() = TUSER(); }
+    void TearDown() override
+    {
+        form.reset();
+        SetDataMain(nullptr);
+        Session() = TUSER();
+    }
 
     TFormMain& openMain()
     {
         form = std::make_unique<TFormMain>(data.path());
+        dataMain = std::make_unique<TDataMain>(data.path());
+        SetDataMain(dataMain.get());
         form->RunModal = [this](QDialog& dialog) { modalCaptions.append(dialog.windowTitle()); };
         form->resize(1000, 700);
         form->show();
@@ -79,6 +87,7 @@ protected:
     TempDataDir data;
     ScriptedDialogs dialogs;
     std::unique_ptr<TFormMain> form;
+    std::unique_ptr<TDataMain> dataMain;
     QStringList modalCaptions;
 };
 

@@ -1,7 +1,8 @@
-// A full batch of 800 payments: building the upload body, writing the export with its batch
-// log, and reading the work file PayInfo.tmp. Each should stay under 20 ms.
+// A full batch of 800 payments: building the upload body, writing the export (alone and with its
+// batch log), and reading the work file PayInfo.tmp. Each should stay under 20 ms.
 #include "batch/batchtext.h"
 #include "batch/batchupload.h"
+#include "platform/savefile.h"
 #include "server/session.h"
 #include "shell/datamain.h"
 
@@ -46,7 +47,20 @@ void UploadBody800(benchmark::State& state)
             UploadBody(model.Batch, QStringLiteral("12345678"), QStringLiteral("NN1310"), session));
 }
 
-void Export800(benchmark::State& state)
+// The record lines written to the chosen file.
+void ExportFile800(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const BatchModel model = fullBatch();
+    const QString path = dir.filePath(QStringLiteral("batch.txt"));
+    for (auto _ : state) {
+        if (!SaveFileAtomically(path, BatchTextBytes(model.Batch)))
+            state.SkipWithError("export failed");
+    }
+}
+
+// The whole export action: the file and its batch log copy.
+void ExportWithBatchLog800(benchmark::State& state)
 {
     QTemporaryDir dir;
     TDataMain data(dir.path());
@@ -74,7 +88,8 @@ void ReadWorkFile800(benchmark::State& state)
 } // namespace
 
 BENCHMARK(UploadBody800)->Unit(benchmark::kMillisecond);
-BENCHMARK(Export800)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportFile800)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportWithBatchLog800)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadWorkFile800)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

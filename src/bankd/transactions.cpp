@@ -3,4 +3,5 @@
 void RegisterTransactions(BankServer& server)
 {
     RegisterLogonTransactions(server);
+    RegisterBatchTransactions(server);
 }

@@ -15,3 +15,4 @@ inline QString MainPlatV6()
 // Each group of transactions registers itself through one of these, called from
 // RegisterTransactions in transactions.cpp.
 void RegisterLogonTransactions(BankServer& server);
+void RegisterBatchTransactions(BankServer& server);

@@ -35,7 +35,7 @@ TBookScreen::TBookScreen(const QString& caption, const QString& title, const QSt
     m_grid->SetRowSelect(true);
     m_grid->SetRangeSelect(true);
     m_grid->OnGetCellText = [this](int column, int row, QString& text) {
-        if (column > 0 || row > 0)
+        if (row >= m_grid->FixedRows())
             text = CellText(column, row - m_grid->FixedRows());
     };
     connect(m_grid, &TZurevGrid::CellDoubleClicked, this, [this] {

@@ -3,7 +3,9 @@
 #include "records/currency.h"
 #include "records/xmlstore.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -81,12 +83,20 @@ public:
     bool FromLine(const QString& line);
 };
 
+using PayerList = std::vector<TPayerInfo>;
+using PayeeList = std::vector<TPayeeInfo>;
+
+// A payee as the 18 cells of a spreadsheet row, in field declaration order (RcvAccNo ... AccAlias,
+// BankCode, AreaCode, AreaProv), and back from trimmed cells; missing cells give empty fields.
+QStringList PayeeColumns(const TPayeeInfo& payee);
+TPayeeInfo PayeeFromColumns(const QStringList& cells);
+// The payees of a worksheet's rows: one per row whose first cell is not blank; reading stops at
+// the 51st blank row in a row. There is no header row.
+PayeeList PayeesFromRows(const QList<QStringList>& rows);
+
 QString RightTypeText(const TPayerInfo& payer);
 QString BankKindText(const TPayeeInfo& payee);
 
 extern const TInfoConfig PayerConfig;
 extern const TInfoConfig PayeeConfig;
 extern const TInfoConfig LocalPayeeConfig;
-
-using PayerList = std::vector<TPayerInfo>;
-using PayeeList = std::vector<TPayeeInfo>;

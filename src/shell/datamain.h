@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/fiscal.h"
 #include "records/payinfo.h"
 
 #include <QList>
@@ -30,6 +31,9 @@ public:
     PayeeList PayeeBook;
     PayeeList LocalPayeeBook;
     QStringList UsageLines; // sorted, one entry per text regardless of letter case
+    CertPayerList CertPayerBook;
+    CertPayeeList CertPayeeBook;
+    CertAddInfoList CertAddInfoBook;
     QString LastPayAccNo;
 
     // Book lookups; account numbers compare exactly. Pointers stay valid until the book changes.
@@ -41,11 +45,21 @@ public:
 
     // Adds a purpose unless an equal one (ignoring letter case) is present; keeps the order.
     bool AddUsage(const QString& usage);
+    // Restores the order and drops texts equal to an earlier one, after UsageLines was edited in place.
+    void SortUsage();
+    // One line per purpose, in GBK, replacing Usage.txt.
     bool SaveUsage(QString* error = nullptr);
 
     bool SavePayerBook(QString* error = nullptr);
     bool SavePayeeBook(QString* error = nullptr);
     bool SaveLocalPayeeBook(QString* error = nullptr);
+    bool SaveCertPayerBook(QString* error = nullptr);
+    bool SaveCertPayeeBook(QString* error = nullptr);
+    bool SaveCertAddInfoBook(QString* error = nullptr);
+
+    // Empties list and fills it with the payees of worksheet 1 of the spreadsheet named by config
+    // (PayeesFromRows). False with *error set to a text to show when the file cannot be read.
+    bool ImportPayeesFromExcel(PayeeList& list, const TInfoConfig& config, QString* error = nullptr) const;
 
     // Column widths of a grid in Grid.xml, from column 1 on (column 0 is never kept);
     // 0 where nothing is saved.
@@ -53,6 +67,8 @@ public:
     void SaveGridWidths(const QString& key, const QList<int>& widths) const;
 
 private:
+    void LoadUsage();
+
     QString m_dataDir;
 };
 

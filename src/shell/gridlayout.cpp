@@ -1,0 +1,75 @@
+#include "platform/savefile.h"
+#include "shell/datamain.h"
+
+#include <QFile>
+
+#include <string>
+
+namespace {
+
+QString gridFile(const TDataMain& data)
+{
+    return data.ParamFile(QStringLiteral("Grid.xml"));
+}
+
+// The file is taken byte for byte so that other grids' elements are written back unchanged;
+// anything that does not parse counts as no file.
+bool loadGridDocument(pugi::xml_document& document, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default,
+                             pugi::encoding_utf8))
+        return true;
+    document.reset();
+    return false;
+}
+
+QString columnName(int column)
+{
+    return QStringLiteral("Col") + QString::number(column);
+}
+
+struct ByteWriter final : pugi::xml_writer
+{
+    QByteArray bytes;
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
+};
+
+} // namespace
+
+QList<int> TDataMain::LoadGridWidths(const QString& key, int columnCount) const
+{
+    QList<int> widths(qMax(columnCount - 1, 0), 0);
+    pugi::xml_document document;
+    if (!loadGridDocument(document, gridFile(*this)))
+        return widths;
+    const pugi::xml_node grid = FindElement(document.document_element(), key, {});
+    if (!grid)
+        return widths;
+    for (int column = 1; column < columnCount; ++column)
+        widths[column - 1] = ChildInt(grid, columnName(column), 0);
+    return widths;
+}
+
+void TDataMain::SaveGridWidths(const QString& key, const QList<int>& widths) const
+{
+    pugi::xml_document document;
+    loadGridDocument(document, gridFile(*this));
+    pugi::xml_node root = document.document_element();
+    if (!root)
+        root = document.append_child("Grids");
+    pugi::xml_node grid = FindElement(root, key, {});
+    if (!grid)
+        grid = AddElement(root, key);
+    for (int column = 1; column <= widths.size(); ++column)
+        SetChildInt(grid, columnName(column), widths[column - 1]);
+    ByteWriter writer;
+    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    SaveFileAtomically(gridFile(*this), writer.bytes);
+}

@@ -9,49 +9,12 @@ constexpr std::array<QString TPayerInfo::*, 6> PayerColumns = {
     &TPayerInfo::SortId,   &TPayerInfo::AccAlias,   &TPayerInfo::RightType,
 };
 
-constexpr std::array<QString TPayeeInfo::*, 18> PayeeColumns = {
-    &TPayeeInfo::RcvAccNo,    &TPayeeInfo::RcvAccName, &TPayeeInfo::BranchName, &TPayeeInfo::BranchCode,
-    &TPayeeInfo::CounterName, &TPayeeInfo::CounterNo,  &TPayeeInfo::UbankNo,    &TPayeeInfo::ExchangeNo,
-    &TPayeeInfo::Status,      &TPayeeInfo::IsQRB,      &TPayeeInfo::SortID,     &TPayeeInfo::RightType,
-    &TPayeeInfo::AccOrder,    &TPayeeInfo::CurType,    &TPayeeInfo::AccAlias,   &TPayeeInfo::BankCode,
-    &TPayeeInfo::AreaCode,    &TPayeeInfo::AreaProv,
-};
-
 constexpr int MaxSkippedEmptyRows = 50;
 
-template <class Record, size_t N>
-std::vector<Record> RecordsFromSheet(const SheetData& sheet, const std::array<QString Record::*, N>& columns)
+// Keeps long account numbers text in a spreadsheet program; the imports trim it away.
+QString AsTextCell(const QString& value)
 {
-    std::vector<Record> records;
-    int emptyRun = 0;
-    for (int row = 1; row <= sheet.rowCount; ++row) {
-        if (sheet.cell(row, 1).trimmed().isEmpty()) {
-            if (emptyRun >= MaxSkippedEmptyRows)
-                break;
-            ++emptyRun;
-            continue;
-        }
-        emptyRun = 0;
-        Record& record = records.emplace_back();
-        for (size_t column = 0; column < N; ++column)
-            record.*columns[column] = sheet.cell(row, int(column) + 1).trimmed();
-    }
-    return records;
-}
-
-template <class Record, size_t N>
-QList<QStringList> SheetRows(const std::vector<Record>& records,
-                             const std::array<QString Record::*, N>& columns)
-{
-    QList<QStringList> rows;
-    rows.reserve(qsizetype(records.size()));
-    for (const Record& record : records) {
-        QStringList& row = rows.emplace_back();
-        row.reserve(qsizetype(N));
-        for (QString Record::*field : columns)
-            row.append(u'\t' + record.*field + u' ');
-    }
-    return rows;
+    return u'\t' + value + u' ';
 }
 
 TInfoConfig AtPath(const TInfoConfig& layout, const QString& path)
@@ -60,20 +23,6 @@ TInfoConfig AtPath(const TInfoConfig& layout, const QString& path)
     config.InParamDir = false;
     config.FileName = path;
     return config;
-}
-
-template <class Record, size_t N>
-std::vector<Record> ReadAccountFile(const QString& path, const TInfoConfig& layout,
-                                    const std::array<QString Record::*, N>& columns)
-{
-    std::vector<Record> records;
-    if (IsSpreadsheetName(path)) {
-        if (const std::optional<SheetData> sheet = ReadSheet(path))
-            records = RecordsFromSheet(*sheet, columns);
-    } else {
-        LoadList(records, AtPath(layout, path), QString());
-    }
-    return records;
 }
 
 } // namespace
@@ -85,36 +34,68 @@ bool IsSpreadsheetName(const QString& path)
 
 PayerList ReadPayerFile(const QString& path)
 {
-    return ReadAccountFile(path, PayerConfig, PayerColumns);
+    PayerList payers;
+    if (!IsSpreadsheetName(path))
+        LoadList(payers, AtPath(PayerConfig, path), QString());
+    else if (const std::optional<SheetData> sheet = ReadSheet(path))
+        payers = PayersFromSheet(*sheet);
+    return payers;
 }
 
-PayeeList ReadPayeeFile(const QString& path, const TInfoConfig& layout)
+PayeeList ReadPayeeFile(const TDataMain& data, const QString& path, const TInfoConfig& layout)
 {
-    return ReadAccountFile(path, layout, PayeeColumns);
+    PayeeList payees;
+    if (IsSpreadsheetName(path))
+        data.ImportPayeesFromExcel(payees, AtPath(layout, path));
+    else
+        LoadList(payees, AtPath(layout, path), QString());
+    return payees;
 }
 
 PayerList PayersFromSheet(const SheetData& sheet)
 {
-    return RecordsFromSheet(sheet, PayerColumns);
-}
-
-PayeeList PayeesFromSheet(const SheetData& sheet)
-{
-    return RecordsFromSheet(sheet, PayeeColumns);
+    PayerList payers;
+    int emptyRun = 0;
+    for (int row = 1; row <= sheet.rowCount; ++row) {
+        if (sheet.cell(row, 1).trimmed().isEmpty()) {
+            if (emptyRun >= MaxSkippedEmptyRows)
+                break;
+            ++emptyRun;
+            continue;
+        }
+        emptyRun = 0;
+        TPayerInfo& payer = payers.emplace_back();
+        for (size_t column = 0; column < PayerColumns.size(); ++column)
+            payer.*PayerColumns[column] = sheet.cell(row, int(column) + 1).trimmed();
+    }
+    return payers;
 }
 
 QList<QStringList> PayerSheetRows(const PayerList& payers)
 {
-    return SheetRows(payers, PayerColumns);
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(payers.size()));
+    for (const TPayerInfo& payer : payers) {
+        QStringList& row = rows.emplace_back();
+        for (QString TPayerInfo::*field : PayerColumns)
+            row.append(AsTextCell(payer.*field));
+    }
+    return rows;
 }
 
 QList<QStringList> PayeeSheetRows(const PayeeList& payees)
 {
-    return SheetRows(payees, PayeeColumns);
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(payees.size()));
+    for (const TPayeeInfo& payee : payees) {
+        QStringList& row = rows.emplace_back();
+        for (const QString& value : PayeeColumns(payee))
+            row.append(AsTextCell(value));
+    }
+    return rows;
 }
 
-bool WritePayeeXmlFile(const PayeeList& payees, const TInfoConfig& layout, const QString& path,
-                       QString* error)
+bool WritePayeeXmlFile(const PayeeList& payees, const TInfoConfig& layout, const QString& path, QString* error)
 {
     return SaveList(payees, AtPath(layout, path), QString(), error);
 }

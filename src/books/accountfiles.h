@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/spreadsheet.h"
-#include "records/payinfo.h"
+#include "shell/datamain.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,12 +16,12 @@ bool IsSpreadsheetName(const QString& path);
 // The accounts of a file as the import reads them; empty when the file holds none or cannot be read.
 PayerList ReadPayerFile(const QString& path);
 // layout is PayeeConfig or LocalPayeeConfig: it names the XML file's root and item elements.
-PayeeList ReadPayeeFile(const QString& path, const TInfoConfig& layout);
+// Spreadsheets go through the data service's payee import.
+PayeeList ReadPayeeFile(const TDataMain& data, const QString& path, const TInfoConfig& layout);
 
-// Rows of a sheet as accounts: cells trimmed, a row with an empty first cell skipped, reading
-// stopped by an empty row that follows 50 skipped ones.
+// Rows of a sheet as payers: cells trimmed, a row with an empty first cell skipped, reading
+// stopped by an empty row that follows 50 skipped ones (as the payee import reads them).
 PayerList PayersFromSheet(const SheetData& sheet);
-PayeeList PayeesFromSheet(const SheetData& sheet);
 
 // Export rows in the import's column order; each cell is a TAB, the value and a space, so that a
 // spreadsheet program keeps long account numbers as text.

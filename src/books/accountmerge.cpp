@@ -13,9 +13,10 @@ namespace {
 template <class Record> class ImportList
 {
 public:
-    ImportList(std::vector<Record> imported, QString Record::*key)
+    ImportList(std::vector<Record> imported, QString Record::*key, size_t carriedAtMost)
         : m_key(key), m_records(std::move(imported))
     {
+        m_records.reserve(m_records.size() + carriedAtMost);
         m_next.assign(m_records.size(), None);
         m_live.assign(m_records.size(), true);
         m_chains.reserve(qsizetype(m_records.size()));
@@ -48,15 +49,20 @@ public:
         link(m_records.size() - 1);
     }
 
+    // The live records in list order; compacted in place, since a second list of this size
+    // would cost as much as the merge itself.
     std::vector<Record> take()
     {
-        std::vector<Record> result;
-        result.reserve(m_records.size());
+        size_t kept = 0;
         for (size_t i = 0; i < m_records.size(); ++i) {
-            if (m_live[i])
-                result.push_back(std::move(m_records[i]));
+            if (!m_live[i])
+                continue;
+            if (kept != i)
+                m_records[kept] = std::move(m_records[i]);
+            ++kept;
         }
-        return result;
+        m_records.erase(m_records.begin() + qsizetype(kept), m_records.end());
+        return std::move(m_records);
     }
 
 private:
@@ -91,7 +97,7 @@ std::vector<Record> MergeBankList(const std::vector<Record>& book, std::vector<R
                                   QString Record::*key, CanMatch canMatch, std::vector<Record>& notUpdated)
 {
     notUpdated.clear();
-    ImportList<Record> list(std::move(imported), key);
+    ImportList<Record> list(std::move(imported), key, book.size());
     for (const Record& existing : book) {
         if (canMatch(existing) && list.removeFirst(existing.*key)) {
             notUpdated.push_back(existing);
@@ -152,7 +158,7 @@ PayeeList MergeLocalPayeeImport(const PayeeList& book, PayeeList imported, const
 {
     notUpdated.clear();
     ImportList<TPayeeInfo> list(WithoutBankBookEntries(std::move(imported), payeeBook, notUpdated),
-                                &TPayeeInfo::RcvAccNo);
+                                &TPayeeInfo::RcvAccNo, book.size());
     for (size_t i = 0; i < book.size(); ++i) {
         const TPayeeInfo& existing = book[i];
         if (IsQrb(existing) && list.contains(existing.RcvAccNo)) {

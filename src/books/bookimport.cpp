@@ -23,7 +23,7 @@ ImportResult ImportPayerBook(TDataMain& data, const QString& path, PayerList& no
 
 ImportResult ImportPayeeBook(TDataMain& data, const QString& path, PayeeList& notUpdated, QString* error)
 {
-    PayeeList imported = ReadPayeeFile(path, PayeeConfig);
+    PayeeList imported = ReadPayeeFile(data, path, PayeeConfig);
     if (imported.empty())
         return ImportResult::NothingFound;
     data.PayeeBook = MergePayeeImport(data.PayeeBook, std::move(imported), notUpdated);
@@ -34,7 +34,7 @@ ImportResult ImportLocalPayeeBook(TDataMain& data, const QString& path,
                                   const std::function<bool(qsizetype bookIndex)>& askReplace,
                                   PayeeList& notUpdated, QString* error)
 {
-    PayeeList imported = ReadPayeeFile(path, LocalPayeeConfig);
+    PayeeList imported = ReadPayeeFile(data, path, LocalPayeeConfig);
     if (imported.empty())
         return ImportResult::NothingFound;
     data.LocalPayeeBook = MergeLocalPayeeImport(data.LocalPayeeBook, std::move(imported), data.PayeeBook,

@@ -23,7 +23,7 @@ SheetData SheetWithFirstCells(int rowCount, const QList<int>& filledRows)
 
 TEST(AccountSheet, ReadingStopsAtAnEmptyRowAfterFiftyEmptyOnes)
 {
-    EXPECT_EQ(PayeeAccounts(PayeesFromSheet(SheetWithFirstCells(61, {1, 2, 3, 61}))), L({u"1", u"2", u"3"}));
+    EXPECT_EQ(PayerAccounts(PayersFromSheet(SheetWithFirstCells(61, {1, 2, 3, 61}))), L({u"1", u"2", u"3"}));
     EXPECT_EQ(PayerAccounts(PayersFromSheet(SheetWithFirstCells(60, {1, 52, 53}))), L({u"1", u"52", u"53"}));
     EXPECT_EQ(PayerAccounts(PayersFromSheet(SheetWithFirstCells(60, {1, 53}))), L({u"1"}));
 }
@@ -53,6 +53,7 @@ TEST(AccountSheet, ExportCellsAreTabValueSpaceInTheImportsColumnOrder)
 TEST(AccountSheet, ExportedWorkbooksReadBackFieldByField)
 {
     TempDataDir dir;
+    const TDataMain data(dir.path());
     PayeeList payees;
     for (int i = 0; i < 3; ++i) {
         TPayeeInfo& payee = payees.emplace_back(MakePayee(u"62220000%1"_s.arg(i), u"1"_s, u"301"_s));
@@ -63,7 +64,7 @@ TEST(AccountSheet, ExportedWorkbooksReadBackFieldByField)
     for (const QString& name : {u"payees.xls"_s, u"payees.xlsx"_s}) {
         SCOPED_TRACE(qPrintable(name));
         ASSERT_TRUE(WriteWorkbook(dir.file(name), PayeeSheetRows(payees)));
-        const PayeeList back = ReadPayeeFile(dir.file(name), PayeeConfig);
+        const PayeeList back = ReadPayeeFile(data, dir.file(name), PayeeConfig);
         ASSERT_EQ(back.size(), payees.size());
         EXPECT_EQ(PayeeSheetRows(back), PayeeSheetRows(payees));
     }

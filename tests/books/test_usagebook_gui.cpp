@@ -52,5 +52,11 @@ TEST_F(UsageBookScreen, ModifyRefusesAnExistingTextAndDeleteRemovesTheSelection)
     ExpectShown(3, u"系统提示"_s, u"是否要删除所选择的转帐用途记录?"_s, DialogIcon::Question);
     Restart();
     EXPECT_EQ(data->UsageLines.size(), 1);
+
+    grid->FocusCell(1, 1);
+    dialogs.answer(DialogAnswer::Ok);
+    Trigger(screen, u"actDelUsage"_s);
+    EXPECT_TRUE(data->UsageLines.isEmpty());
     EXPECT_FALSE(Action(screen, u"actDelUsage"_s)->isEnabled());
+    EXPECT_FALSE(Action(screen, u"actModifyUsage"_s)->isEnabled());
 }

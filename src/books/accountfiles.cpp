@@ -95,7 +95,8 @@ QList<QStringList> PayeeSheetRows(const PayeeList& payees)
     return rows;
 }
 
-bool WritePayeeXmlFile(const PayeeList& payees, const TInfoConfig& layout, const QString& path, QString* error)
+bool WritePayeeXmlFile(const PayeeList& payees, const TInfoConfig& layout, const QString& path,
+                       QString* error)
 {
     return SaveList(payees, AtPath(layout, path), QString(), error);
 }

@@ -151,3 +151,16 @@ TEST_F(PayerBookScreen, AnExportedSpreadsheetImportsAsTheSameBook)
     Trigger(screen, u"actImportPayer"_s);
     EXPECT_EQ(PayerSheetRows(BookOnDisk()), PayerSheetRows(payers));
 }
+
+TEST_F(PayerBookScreen, ABookThatCannotBeSavedIsReportedAsAnError)
+{
+    data->PayerBook = {MakePayer(u"1"_s)};
+    ASSERT_TRUE(QDir().mkpath(data->ParamFile(u"Payer.xml"_s))); // a directory where the file belongs
+    TfmPayerBook screen;
+    dialogs.answer(DialogAnswer::Ok);
+    Trigger(screen, u"actDelAll"_s);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().at(1).caption, u"错误");
+    EXPECT_EQ(dialogs.shown().at(1).icon, DialogIcon::Error);
+    EXPECT_FALSE(dialogs.shown().at(1).text.isEmpty());
+}

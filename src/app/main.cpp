@@ -1,20 +1,37 @@
 #include "platform/dialogs.h"
 #include "platform/qtdialogs.h"
+#include "shell/appfonts.h"
 #include "shell/datadir.h"
+#include "shell/datamain.h"
+#include "shell/formmain.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QScreen>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(Caption::application());
+    // The application title. Not the display name: Qt would append that to every window caption.
+    QApplication::setApplicationName(Caption::application());
+    InstallChineseFonts();
     QtDialogService dialogs;
     SetDialogService(&dialogs);
     const QString dataDir = DataDirFromArguments(QApplication::arguments().mid(1));
-    QLabel window(QStringLiteral("中国澄岚银行网银企业客户端V8.2 — ") + dataDir);
-    window.show();
+
+    // The main window first, then the shared data service, then the long-lived screens and the
+    // seams they fill in on formMain (Logon, ResetPayFileOnLogoff, BlankTransport, SaveWorkOnClose).
+    auto formMain = std::make_unique<TFormMain>(dataDir);
+    TDataMain dataMain(dataDir);
+    SetDataMain(&dataMain);
+    // Filling the screen first keeps the window whole where no window manager maximises it.
+    formMain->setGeometry(formMain->screen()->availableGeometry());
+    formMain->showMaximized();
+
     const int rc = QApplication::exec();
+    formMain.reset(); // its screens may still use the data service while they go
+    SetDataMain(nullptr);
     SetDialogService(nullptr);
     return rc;
 }

@@ -16,3 +16,6 @@ struct CliCommand
 // Writes a line in UTF-8.
 void PrintOut(const QString& line);
 void PrintErr(const QString& line);
+
+// The commands, one source file each.
+int RunCapitals(const QStringList& arguments);

@@ -19,6 +19,7 @@ namespace {
 
 const CliCommand kCommands[] = {
     {"help", "help                      列出命令", nullptr},
+    {"capitals", "capitals AMOUNT           把金额写成大写（1234.5 -> 壹仟贰佰叁拾肆元伍角）", RunCapitals},
 };
 
 int printHelp()

@@ -3,6 +3,8 @@
 #include "platform/dialogs.h"
 #include "shell/formsearch.h"
 
+#include <climits>
+
 TZurevGrid::TZurevGrid(QWidget* parent)
     : QAbstractScrollArea(parent), m_columns(this), m_rowHeight(fontMetrics().height() + 8),
       m_fixRowHeight(m_rowHeight), m_color(palette().color(QPalette::Base)),
@@ -22,7 +24,7 @@ TZurevGrid::~TZurevGrid() = default;
 void TZurevGrid::SetFixedCols(int count)
 {
     m_fixedCols = std::clamp(count, 0, ColCount());
-    ColWidthsChanged();
+    relayout();
 }
 
 void TZurevGrid::SetColumnHeads(const QList<TColumnHead>& heads)
@@ -34,9 +36,7 @@ void TZurevGrid::SetColumnHeads(const QList<TColumnHead>& heads)
 void TZurevGrid::SetRowCount(int count)
 {
     m_rowCount = std::max(count, m_fixedRows + 1);
-    clampToCounts();
-    updateScrollBars();
-    viewport()->update();
+    relayout();
 }
 
 void TZurevGrid::SetFixedRows(int count)
@@ -71,18 +71,25 @@ void TZurevGrid::SetDefaultRowHeight(int height)
     viewport()->update();
 }
 
-void TZurevGrid::ColumnChanged(int)
+void TZurevGrid::ColumnChanged(int col)
 {
-    viewport()->update();
+    const int x = columnX(col);
+    if (m_columns[col].Width() >= 0 && x != INT_MIN)
+        viewport()->update(x, 0, m_columns[col].Width() + GridLineWidth, viewport()->height());
 }
 
 void TZurevGrid::ColWidthsChanged()
 {
+    relayout();
+    if (OnWidthChange)
+        OnWidthChange();
+}
+
+void TZurevGrid::relayout()
+{
     clampToCounts();
     updateScrollBars();
     viewport()->update();
-    if (OnWidthChange)
-        OnWidthChange();
 }
 
 // --- Current cell and selection --------------------------------------------------------------
@@ -171,6 +178,8 @@ void TZurevGrid::SetFixedColor(const QColor& color)
 
 void TZurevGrid::SetDataSet(TZurevDataSet* dataSet)
 {
+    if (m_dataSet)
+        disconnect(m_dataSet, nullptr, viewport(), nullptr);
     m_dataSet = dataSet;
     if (dataSet)
         connect(dataSet, &QObject::destroyed, viewport(), qOverload<>(&QWidget::update));

@@ -117,8 +117,8 @@ public:
     void SetLeftCol(int col);
     // Data rows that fit wholly in the viewport.
     int VisibleRowCount() const;
-    // The cell's rectangle without its grid lines; empty for a hidden column or one scrolled
-    // out to the left.
+    // The cell's rectangle without its grid lines; empty for a hidden column and for a cell
+    // scrolled out above or to the left.
     QRect CellRect(int col, int row) const;
     // The cell under a point, or (-1, -1).
     QPoint MouseCoord(const QPoint& pos) const;
@@ -153,10 +153,6 @@ public:
     QList<int> SavedWidths() const;
     void ApplySavedWidths(const QList<int>& widths);
 
-    // Called by the columns.
-    void ColumnChanged(int col);
-    void ColWidthsChanged();
-
 Q_SIGNALS:
     void CurrentCellChanged(int col, int row);
     void CurrentRowChanged(int row);
@@ -179,6 +175,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    friend class TZurevColumn;
+    friend class TZurevColumns;
     struct Cell
     {
         int col = 0;
@@ -187,6 +185,9 @@ private:
     class Painter;
     friend class Painter;
 
+    void ColumnChanged(int col);
+    void ColWidthsChanged(); // re-lays out, then OnWidthChange
+    void relayout();
     void moveCurrent(Cell target, bool extend);
     void scrollIntoView(Cell cell);
     void clampToCounts();

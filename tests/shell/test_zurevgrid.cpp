@@ -1,6 +1,7 @@
+#include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 #include "shell/zurevgridtext.h"
-#include "support/scripteddialogs.h"
+#include "support/tempdir.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -273,6 +274,33 @@ TEST_F(GridTest, CellColoursComeFromTheEvent)
     EXPECT_EQ(grid.GetCellColor(2, 2, Qt::white), QColor(Qt::white));
 }
 
+TEST_F(GridTest, PaintedBackgrounds)
+{
+    setAccounts(numberedAccounts(5));
+    grid.SetRowSelect(true);
+    grid.SetRow(2);
+    grid.OnGetCellColor = [](int col, int row, QColor& color) {
+        if (col == 1 && row == 3)
+            color = Qt::red;
+    };
+    const auto background = [this](int col, int row) {
+        const QPoint corner = grid.CellRect(col, row).topLeft() + QPoint(1, 1);
+        return image.pixelColor(grid.viewport()->mapTo(&grid, corner));
+    };
+    paintedRows();
+    EXPECT_EQ(background(2, 2), grid.Color()) << "selection unmarked without DrawSelectColor";
+    EXPECT_EQ(background(1, 3), QColor(Qt::red));
+    EXPECT_EQ(background(0, 3), grid.FixedColor());
+
+    grid.SetDrawSelectColor(true);
+    paintedRows();
+    const QColor highlight = grid.palette().color(QPalette::Highlight);
+    EXPECT_EQ(background(1, 2), highlight);
+    EXPECT_EQ(background(2, 2), highlight);
+    EXPECT_EQ(background(0, 2), grid.FixedColor()) << "fixed cells are never selected";
+    EXPECT_EQ(background(2, 3), grid.Color());
+}
+
 TEST_F(GridTest, ClickShiftClickAndKeysSelectRowRanges)
 {
     grid.SetRowSelect(true);
@@ -378,4 +406,34 @@ TEST_F(GridTest, SavedWidthsRoundTripThroughTheStore)
     grid.Columns()[2].SetWidth(99);
     LoadGridLayout(grid, QStringLiteral("Other"), load);
     EXPECT_EQ(grid.Columns()[2].Width(), 99) << "nothing saved keeps the width";
+}
+
+// The batch screen's way: widths kept in Grid.xml by the data service, read by a grid made anew.
+TEST(ZurevGridLayout, WidthsSurviveGridXml)
+{
+    TempDataDir dir;
+    const TDataMain data(dir.path());
+    const auto designed = [](TZurevGrid& grid) {
+        grid.Columns().Clear();
+        grid.Columns().Add(QStringLiteral("序号"), 40);
+        grid.Columns().Add(QStringLiteral("付款人名称"), 100);
+        grid.Columns().Add(QStringLiteral("付款人账号"), 100);
+        grid.Columns().Add(QStringLiteral("金额"), 100);
+    };
+    TZurevGrid before;
+    designed(before);
+    before.Columns()[0].SetWidth(55);
+    before.Columns()[1].SetWidth(210);
+    before.Columns()[3].SetVisible(false);
+    SaveGridLayout(before, QStringLiteral("Batch"), std::bind_front(&TDataMain::SaveGridWidths, &data));
+
+    TZurevGrid after;
+    designed(after);
+    LoadGridLayout(after, QStringLiteral("Batch"), std::bind_front(&TDataMain::LoadGridWidths, &data));
+    EXPECT_EQ(after.Columns()[0].Width(), 40) << "the leading column is never kept";
+    EXPECT_EQ(after.Columns()[1].Width(), 210);
+    EXPECT_EQ(after.Columns()[2].Width(), 100);
+    EXPECT_FALSE(after.Columns()[3].Visible());
+    after.Columns()[3].SetVisible(true);
+    EXPECT_EQ(after.Columns()[3].Width(), 100);
 }

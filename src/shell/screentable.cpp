@@ -1,0 +1,61 @@
+#include "shell/screentable.h"
+
+#include "shell/formplaceholder.h"
+
+#include <QDialog>
+
+namespace {
+
+constexpr ShowHow Work = ShowHow::InWorkArea;
+constexpr ShowHow Modal = ShowHow::Modal;
+constexpr Logon NoLogon = Logon::NotNeeded;
+constexpr Logon LogonFirst = Logon::Needed;
+
+// Replace nullptr with &MakeScreen<TClass> (or a function returning the long-lived instance)
+// once the screen exists.
+constexpr TScreenEntry kScreens[] = {
+    {0, "TFormBatch", u"批量制单", Work, NoLogon, nullptr},
+    {1, "TfmPayFile", u"浏览转化外部文件", Work, NoLogon, nullptr},
+    {2, "TfmPayoutcomefile", u"批量代发代扣交易结果浏览", Work, NoLogon, nullptr},
+    {3, "TfmDetailBrowserFile", u"浏览交易明细", Work, NoLogon, nullptr},
+    {4, "TfmDealBrowserFile", u"浏览转账流水", Work, NoLogon, nullptr},
+    {5, "TfrmDlClParam", u"更新客户端软件参数", Modal, LogonFirst, nullptr},
+    {6, "TfmDetailBrowserFileLink", u"账户明细联机查询", Work, LogonFirst, nullptr},
+    {7, "TfmDealBrowserFileLink", u"交易流水联机查询", Work, LogonFirst, nullptr},
+    {8, "TFormUBank", u"他行信息文件更新", Modal, NoLogon, nullptr},
+    {9, "TfmPayerBook", u"付款人名册", Work, NoLogon, nullptr},
+    {10, "TfmPayeeBook", u"收款人名册", Work, NoLogon, nullptr},
+    {11, "TfmpaylocalBook", u"本地名册", Work, NoLogon, nullptr},
+    {12, "TfmUsageBook", u"转账用途", Work, NoLogon, nullptr},
+    {13, "TFormCertPay", u"中央财政批量支付文件制作", Work, NoLogon, nullptr},
+    {14, "TFormSubstPayRetDownLoad", u"代发代扣批量结果文件下载", Work, NoLogon, nullptr},
+    {15, "TFormCertPayerBook", u"中央财政支付付款人名册", Work, NoLogon, nullptr},
+    {16, "TFormCertPayeeBook", u"中央财政支付收款人名册", Work, NoLogon, nullptr},
+    {17, "TFormCertPayAddInfo", u"中央财政支付附加信息", Work, NoLogon, nullptr},
+};
+
+} // namespace
+
+std::span<const TScreenEntry> ScreenTable()
+{
+    return kScreens;
+}
+
+const TScreenEntry* FindScreenEntry(int screenCode)
+{
+    for (const TScreenEntry& entry : kScreens) {
+        if (entry.ScreenCode == screenCode)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QWidget* CreateScreen(const TScreenEntry& entry)
+{
+    if (entry.Create)
+        return entry.Create();
+    const QString caption = QString::fromUtf16(entry.Caption);
+    if (entry.Show == ShowHow::Modal)
+        return new TDialogPlaceholder(caption);
+    return new TFormPlaceholder(caption);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+class QWidget;
+
+enum class ShowHow
+{
+    InWorkArea, // made on first use, kept, shown in the main window's work area
+    Modal,      // a QDialog made for each use, shown modally, freed after
+};
+
+enum class Logon
+{
+    NotNeeded,
+    Needed, // the menu runs the logon first when the client is offline
+};
+
+// Makes a screen. nullptr in the table: the screen is not built yet and opens as a placeholder
+// that shows its caption.
+using ScreenFactory = QWidget* (*)();
+
+// One screen code of the function menu.
+struct TScreenEntry
+{
+    int ScreenCode;
+    const char* ClassName;
+    const char16_t* Caption;
+    ShowHow Show;
+    Logon NeedsLogon;
+    ScreenFactory Create;
+};
+
+// The table of codes 0-17; nullptr for any other code.
+const TScreenEntry* FindScreenEntry(int screenCode);
+std::span<const TScreenEntry> ScreenTable();
+
+// The entry's screen (a QDialog for modal entries), or its placeholder. The caller owns it.
+QWidget* CreateScreen(const TScreenEntry& entry);
+
+// The factory of a screen class made with its default constructor.
+template <class Screen> QWidget* MakeScreen()
+{
+    return new Screen;
+}

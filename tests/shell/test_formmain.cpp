@@ -1,5 +1,6 @@
 #include "platform/gbk.h"
 #include "server/session.h"
+#include "shell/datamain.h"
 #include "shell/formmain.h"
 #include "support/scripteddialogs.h"
 #include "support/tempdir.h"
@@ -36,8 +37,14 @@ protected:
         data.write(QStringLiteral("param/ClientSys.ini"),
                    Gbk::encode(u"[B2B]\r\nURL=http://127.0.0.1:9\r\nVerTime=20261201\r\n"
                                u"WebSite=https://ebank.chenglan.example/\r\n"));
+        dataMain = std::make_unique<TDataMain>(data.path()); // the book screens behind codes 9-12 read it
+        SetDataMain(dataMain.get());
     }
-    void TearDown() override { Session() = TUSER(); }
+    void TearDown() override
+    {
+        Session() = TUSER();
+        SetDataMain(nullptr);
+    }
 
     TFormMain& openMain()
     {
@@ -78,6 +85,7 @@ protected:
 
     TempDataDir data;
     ScriptedDialogs dialogs;
+    std::unique_ptr<TDataMain> dataMain;
     std::unique_ptr<TFormMain> form;
     QStringList modalCaptions;
 };

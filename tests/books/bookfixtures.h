@@ -5,8 +5,15 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <ostream>
 
 using namespace Qt::StringLiterals;
+
+// Failed comparisons print texts, not their code units.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Small records for the book tests: the account number and the fields a case looks at.
 

@@ -113,7 +113,12 @@ TFormDefPayee::TFormDefPayee(QWidget* parent)
     layout->addWidget(m_otherPanel);
     layout->addLayout(bottom);
     layout->addLayout(buttons);
-    setTabOrder(m_alias, ok);
+    // Enter walks the same chain as Tab: top to bottom through whichever panel is shown.
+    const QList<QWidget*> chain = {m_rbQrb,      m_rbOther, m_accNo, m_name, m_branch,  m_counter,
+                                   m_oldCounter, m_area,    m_city,  m_bank, m_rbQuick, m_rbHand,
+                                   m_outlet,     m_group,   m_alias, ok,     cancel};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TFormDefPayee::BuildQrbPanel()

@@ -110,6 +110,10 @@ TEST_F(PayeeDialog, QrbChecksInOrderAndTheDuplicateRules)
     EXPECT_EQ(Control<QComboBox>(u"ComGroup"_s)->count(), 2);
 
     EXPECT_EQ(PressOk(), u"收款账号：不能空，请填写！ @EditAccNo");
+    QTest::keyClick(Control<QLineEdit>(u"EditAccNo"_s), Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget()->objectName(), u"EditName");
+    QTest::keyClick(Control<QLineEdit>(u"EditName"_s), Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget()->objectName(), u"comBranch");
     Type(u"EditAccNo"_s, u" 622 "_s);
     EXPECT_EQ(PressOk(), u"账户名称：不能空，请填写！ @EditName");
     Type(u"EditName"_s, u"张三"_s);

@@ -1,6 +1,6 @@
 #include "books/fmdefpayee.h"
 
-#include "books/fmdefpayer.h"
+#include "books/accountcolumns.h"
 #include "platform/dialogs.h"
 #include "shell/datamain.h"
 

@@ -1,5 +1,6 @@
 #include "books/fmdefpayer.h"
 
+#include "books/accountcolumns.h"
 #include "shell/datamain.h"
 
 #include <QComboBox>

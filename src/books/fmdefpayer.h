@@ -35,19 +35,3 @@ private:
     QComboBox* m_group;
     QComboBox* m_alias;
 };
-
-// The sorted distinct non-empty values of a field over one or more books.
-template <class Record>
-QStringList DistinctValues(std::initializer_list<const std::vector<Record>*> books, QString Record::*field)
-{
-    QStringList values;
-    for (const std::vector<Record>* book : books) {
-        for (const Record& record : *book) {
-            if (!(record.*field).isEmpty())
-                values.append(record.*field);
-        }
-    }
-    values.sort();
-    values.removeDuplicates();
-    return values;
-}

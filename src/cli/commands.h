@@ -19,3 +19,4 @@ void PrintErr(const QString& line);
 
 // The commands, one source file each.
 int RunCapitals(const QStringList& arguments);
+int RunSheet(const QStringList& arguments);

@@ -20,6 +20,7 @@ namespace {
 const CliCommand kCommands[] = {
     {"help", "help                      列出命令", nullptr},
     {"capitals", "capitals AMOUNT           把金额写成大写（1234.5 -> 壹仟贰佰叁拾肆元伍角）", RunCapitals},
+    {"sheet", "sheet dump 文件 [--sheet N] | sheet write 输出文件  显示工作表 / 把制表符分隔的标准输入写成工作簿", RunSheet},
 };
 
 int printHelp()

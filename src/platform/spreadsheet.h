@@ -9,7 +9,9 @@
 // The spreadsheet layer every import and export uses. Reading picks the format by the file's
 // first bytes (.xls BIFF or .xlsx zip), writing by the name's extension (.xls = Excel 97-2003,
 // anything else = Office Open XML). Cells are texts; a number cell reads in its shortest form
-// (100.5, 200).
+// (100.5, 200), a date cell as 2024-03-05, 2024-03-05 08:05:00 or 08:05:00 after its format,
+// TRUE/FALSE as such, a formula as the value saved with it. Written cells are text cells holding
+// the value itself.
 struct SheetData
 {
     int rowCount = 0;    // used rows

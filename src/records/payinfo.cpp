@@ -74,7 +74,7 @@ Currency balanceFrom(const QString& text)
     return Currency::fromDouble(text.toDouble());
 }
 
-// The next element sibling after node when it carries the expected name, else an empty node.
+// node itself when it is an element of that name, else an empty node.
 pugi::xml_node expectElement(pugi::xml_node node, const char* name)
 {
     return (node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0) ? node
@@ -125,6 +125,7 @@ void TPayerInfo::SaveToXML(pugi::xml_node parent) const
         SetChildText(element, u"ExchangeNo", ExchangeNo);
 }
 
+// ExchangeNo included, for the same reason SaveToXML writes it.
 void TPayerInfo::Assign(const TPayerInfo& other)
 {
     *this = other;

@@ -31,8 +31,9 @@ public:
     QString AccAlias;
 
     void LoadFromXML(pugi::xml_node element) override;
+    // Writes ExchangeNo, when there is one, after the other fields.
     void SaveToXML(pugi::xml_node parent) const override;
-    void Assign(const TPayerInfo& other);
+    void Assign(const TPayerInfo& other); // every field, ExchangeNo included
 };
 
 // One receiving account, at 澄行 (IsQRB "1") or at another bank.
@@ -75,7 +76,10 @@ public:
     QString SerialNo; // spreadsheet import and export only
     QString Remark;   // spreadsheet import and export only
 
+    // Reads the children by position, as SaveToXML writes them: "PayerList", "PayeeList", "Usage",
+    // "Money". A payment whose children come otherwise is left unchanged.
     void LoadFromXML(pugi::xml_node element) override;
+    // Fills element, which the caller has appended for the payment.
     void SaveToXML(pugi::xml_node element) const override;
     // The "|" record line of the upload file; index is the 1-based position in the batch.
     QString ToLine(int index) const;

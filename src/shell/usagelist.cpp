@@ -9,16 +9,33 @@
 
 namespace {
 
-// Purposes are Chinese texts, ordered as a Chinese system orders them (by pinyin), letter case
-// ignored; texts that collate alike are kept in a fixed order.
-bool usageLess(const QString& a, const QString& b)
+bool isHan(QChar c)
+{
+    return c.script() == QChar::Script_Han;
+}
+
+// Purposes are ordered as a Chinese Windows orders them: letter case ignored, digits and Latin
+// letters before Chinese characters, Chinese by pinyin. ICU's Chinese collation puts Chinese
+// first, so that one decision is taken here at the first character that differs.
+int compareUsage(const QString& a, const QString& b)
 {
     static const QCollator collator = [] {
         QCollator c(QLocale(QLocale::Chinese, QLocale::China));
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    if (const int order = collator.compare(a, b))
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i].toCaseFolded() == b[i].toCaseFolded())
+        ++i;
+    if (i < a.size() && i < b.size() && isHan(a[i]) != isHan(b[i]))
+        return isHan(a[i]) ? 1 : -1;
+    return collator.compare(QStringView(a).mid(i), QStringView(b).mid(i));
+}
+
+// Texts that collate alike still get a fixed order.
+bool usageLess(const QString& a, const QString& b)
+{
+    if (const int order = compareUsage(a, b))
         return order < 0;
     return a.compare(b, Qt::CaseInsensitive) < 0;
 }

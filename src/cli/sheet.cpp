@@ -1,0 +1,87 @@
+#include "cli/commands.h"
+
+#include "platform/spreadsheet.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    PrintErr(QStringLiteral("用法: chenglan-cli sheet dump 文件 [--sheet N] | chenglan-cli sheet write "
+                            "输出文件 < 制表符分隔的行"));
+    return 2;
+}
+
+int dump(const QStringList& arguments)
+{
+    int sheetNumber = 1;
+    if (arguments.size() == 3 && arguments[1] == u"--sheet") {
+        bool ok = false;
+        sheetNumber = arguments[2].toInt(&ok);
+        if (!ok || sheetNumber < 1)
+            return usage();
+    } else if (arguments.size() != 1) {
+        return usage();
+    }
+    QString error;
+    const std::optional<SheetData> sheet = ReadSheet(arguments[0], sheetNumber, &error);
+    if (!sheet) {
+        PrintErr(error);
+        return 2;
+    }
+    for (int r = 1; r <= sheet->rowCount; ++r) {
+        QStringList cells;
+        cells.reserve(sheet->columnCount);
+        for (int c = 1; c <= sheet->columnCount; ++c)
+            cells.append(sheet->cell(r, c));
+        PrintOut(cells.join(u'\t'));
+    }
+    return 0;
+}
+
+QList<QStringList> readTabSeparatedInput()
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(input.readAll());
+    if (text.startsWith(QChar::ByteOrderMark)) // as Windows editors save UTF-8
+        text.remove(0, 1);
+    text.replace(u"\r\n"_qs, u"\n"_qs);
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    QList<QStringList> rows;
+    if (text.isEmpty())
+        return rows;
+    for (const QString& line : text.split(u'\n'))
+        rows.append(line.split(u'\t'));
+    return rows;
+}
+
+int write(const QStringList& arguments)
+{
+    if (arguments.size() != 1)
+        return usage();
+    QString error;
+    if (!WriteWorkbook(arguments[0], readTabSeparatedInput(), &error)) {
+        PrintErr(error);
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunSheet(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return usage();
+    if (arguments[0] == u"dump")
+        return dump(arguments.mid(1));
+    if (arguments[0] == u"write")
+        return write(arguments.mid(1));
+    return usage();
+}

@@ -9,25 +9,28 @@ namespace {
 
 // The list an import builds: the imported records, then the existing records carried over. A
 // lookup finds the first live record of an account in list order, which is also how a carried
-// record can be found again by a later book entry with the same account number.
+// record can be found again by a later book entry with the same account number. Records stay
+// where they are until take() builds the result, so each is moved or copied once.
 template <class Record> class ImportList
 {
 public:
-    ImportList(std::vector<Record> imported, QString Record::*key, size_t carriedAtMost)
-        : m_key(key), m_records(std::move(imported))
+    // book must outlive the list; its records are the ones carried over.
+    ImportList(std::vector<Record> imported, QString Record::*key, const std::vector<Record>& book)
+        : m_key(key), m_imported(std::move(imported)), m_book(book)
     {
-        m_records.reserve(m_records.size() + carriedAtMost);
-        m_next.assign(m_records.size(), None);
-        m_live.assign(m_records.size(), true);
-        m_chains.reserve(qsizetype(m_records.size()));
-        for (size_t i = 0; i < m_records.size(); ++i)
-            link(i);
+        const size_t most = m_imported.size() + book.size();
+        m_next.reserve(most);
+        m_live.reserve(most);
+        m_carried.reserve(book.size());
+        m_chains.reserve(qsizetype(m_imported.size()));
+        for (const Record& record : m_imported)
+            add(record);
     }
 
-    bool contains(const QString& accNo) const { return m_chains.contains(accNo); }
+    bool contains(QStringView accNo) const { return m_chains.contains(accNo); }
 
     // Drops the first record of accNo; false when there is none.
-    bool removeFirst(const QString& accNo)
+    bool removeFirst(QStringView accNo)
     {
         const auto chain = m_chains.find(accNo);
         if (chain == m_chains.end())
@@ -41,28 +44,26 @@ public:
         return true;
     }
 
-    void append(const Record& record)
+    void carry(size_t bookIndex)
     {
-        m_records.push_back(record);
-        m_next.push_back(None);
-        m_live.push_back(true);
-        link(m_records.size() - 1);
+        m_carried.push_back(bookIndex);
+        add(m_book[bookIndex]);
     }
 
-    // The live records in list order; compacted in place, since a second list of this size
-    // would cost as much as the merge itself.
     std::vector<Record> take()
     {
-        size_t kept = 0;
-        for (size_t i = 0; i < m_records.size(); ++i) {
-            if (!m_live[i])
-                continue;
-            if (kept != i)
-                m_records[kept] = std::move(m_records[i]);
-            ++kept;
+        std::vector<Record> result;
+        result.reserve(size_t(std::count(m_live.begin(), m_live.end(), true)));
+        const size_t importedCount = m_imported.size();
+        for (size_t i = 0; i < importedCount; ++i) {
+            if (m_live[i])
+                result.push_back(std::move(m_imported[i]));
         }
-        m_records.erase(m_records.begin() + qsizetype(kept), m_records.end());
-        return std::move(m_records);
+        for (size_t k = 0; k < m_carried.size(); ++k) {
+            if (m_live[importedCount + k])
+                result.push_back(m_book[m_carried[k]]);
+        }
+        return result;
     }
 
 private:
@@ -73,23 +74,29 @@ private:
         size_t tail;
     };
 
-    void link(size_t index)
+    // Entry numbers are list positions: the imported records first, then the carried ones.
+    void add(const Record& record)
     {
-        const QString& accNo = m_records[index].*m_key;
+        const size_t entry = m_live.size();
+        m_live.push_back(true);
+        m_next.push_back(None);
+        const QStringView accNo = record.*m_key;
         const auto chain = m_chains.find(accNo);
         if (chain == m_chains.end()) {
-            m_chains.insert(accNo, {index, index});
+            m_chains.insert(accNo, {entry, entry});
             return;
         }
-        m_next[chain->tail] = index;
-        chain->tail = index;
+        m_next[chain->tail] = entry;
+        chain->tail = entry;
     }
 
     QString Record::*m_key;
-    std::vector<Record> m_records;
-    std::vector<size_t> m_next; // the next record of the same account
+    std::vector<Record> m_imported;
+    const std::vector<Record>& m_book;
+    std::vector<size_t> m_carried; // book indexes, in the order carried
+    std::vector<size_t> m_next;    // the next entry of the same account
     std::vector<bool> m_live;
-    QHash<QString, Chain> m_chains;
+    QHash<QStringView, Chain> m_chains; // views into the records, which stay in place
 };
 
 template <class Record, class CanMatch>
@@ -97,11 +104,11 @@ std::vector<Record> MergeBankList(const std::vector<Record>& book, std::vector<R
                                   QString Record::*key, CanMatch canMatch, std::vector<Record>& notUpdated)
 {
     notUpdated.clear();
-    ImportList<Record> list(std::move(imported), key, book.size());
-    for (const Record& existing : book) {
-        if (canMatch(existing) && list.removeFirst(existing.*key)) {
-            notUpdated.push_back(existing);
-            list.append(existing);
+    ImportList<Record> list(std::move(imported), key, book);
+    for (size_t i = 0; i < book.size(); ++i) {
+        if (canMatch(book[i]) && list.removeFirst(book[i].*key)) {
+            notUpdated.push_back(book[i]);
+            list.carry(i);
         }
     }
     return list.take();
@@ -158,7 +165,7 @@ PayeeList MergeLocalPayeeImport(const PayeeList& book, PayeeList imported, const
 {
     notUpdated.clear();
     ImportList<TPayeeInfo> list(WithoutBankBookEntries(std::move(imported), payeeBook, notUpdated),
-                                &TPayeeInfo::RcvAccNo, book.size());
+                                &TPayeeInfo::RcvAccNo, book);
     for (size_t i = 0; i < book.size(); ++i) {
         const TPayeeInfo& existing = book[i];
         if (IsQrb(existing) && list.contains(existing.RcvAccNo)) {
@@ -166,7 +173,7 @@ PayeeList MergeLocalPayeeImport(const PayeeList& book, PayeeList imported, const
                 continue;
             list.removeFirst(existing.RcvAccNo);
         }
-        list.append(existing);
+        list.carry(i);
     }
     return list.take();
 }

@@ -1,0 +1,251 @@
+#include "bankd/bankserver.h"
+
+#include "platform/gbk.h"
+
+#include <httplib.h>
+
+#include <cctype>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+QString decodeFormPart(std::string_view part)
+{
+    QByteArray bytes;
+    for (size_t i = 0; i < part.size(); ++i) {
+        if (part[i] == '+') {
+            bytes += ' ';
+        } else if (part[i] == '%' && i + 2 < part.size() &&
+                   std::isxdigit(static_cast<unsigned char>(part[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(part[i + 2]))) {
+            bytes += static_cast<char>(std::stoi(std::string(part.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            bytes += part[i];
+        }
+    }
+    return Gbk::decode(bytes);
+}
+
+void addFormFields(std::string_view body, QList<QPair<QString, QString>>& fields)
+{
+    while (!body.empty()) {
+        const size_t amp = body.find('&');
+        const std::string_view pair = body.substr(0, amp);
+        const size_t eq = pair.find('=');
+        if (!pair.empty())
+            fields.append({decodeFormPart(pair.substr(0, eq)),
+                           eq == std::string_view::npos ? QString() : decodeFormPart(pair.substr(eq + 1))});
+        body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
+    }
+}
+
+std::string_view queryOf(const httplib::Request& request)
+{
+    const std::string_view target = request.target;
+    const size_t mark = target.find('?');
+    return mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+}
+
+BankRequest parse(const httplib::Request& request)
+{
+    BankRequest parsed;
+    parsed.path = QString::fromStdString(request.path);
+    parsed.method = QString::fromStdString(request.method);
+    addFormFields(queryOf(request), parsed.fields);
+    for (const auto& [name, part] : request.files) {
+        if (part.filename.empty())
+            parsed.fields.append({Gbk::decode(QByteArray::fromStdString(name)),
+                                  Gbk::decode(QByteArray::fromStdString(part.content))});
+        else
+            parsed.files.append({Gbk::decode(QByteArray::fromStdString(name)),
+                                 Gbk::decode(QByteArray::fromStdString(part.filename)),
+                                 QByteArray::fromStdString(part.content)});
+    }
+    if (!request.is_multipart_form_data())
+        addFormFields(request.body, parsed.fields);
+    parsed.bodyBytes = static_cast<qsizetype>(request.body.size());
+    return parsed;
+}
+
+void send(const BankReply& reply, httplib::Response& response)
+{
+    response.status = reply.status;
+    if (!reply.contentDisposition.empty())
+        response.set_header("Content-Disposition", reply.contentDisposition);
+    response.set_content(reply.body.toStdString(),
+                         reply.contentType.empty() ? "text/html; charset=GBK" : reply.contentType);
+}
+
+bool fromLoopback(const httplib::Request& request)
+{
+    return request.remote_addr == "::1" || request.remote_addr.rfind("127.", 0) == 0 ||
+           request.remote_addr == "::ffff:127.0.0.1";
+}
+
+QString receivedXml(int count, const BankRequest& last)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("RECEIVED");
+    root.append_attribute("COUNT").set_value(count);
+    root.append_attribute("PATH").set_value(last.path.toUtf8().constData());
+    root.append_attribute("METHOD").set_value(last.method.toUtf8().constData());
+    root.append_attribute("BODYBYTES").set_value(last.bodyBytes);
+    for (const auto& [name, value] : last.fields) {
+        pugi::xml_node field = root.append_child("FIELD");
+        field.append_attribute("NAME").set_value(name.toUtf8().constData());
+        field.text().set(value.toUtf8().constData());
+    }
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
+}
+
+} // namespace
+
+QString BankRequest::field(const QString& name) const
+{
+    for (const auto& [key, value] : fields) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
+bool BankRequest::hasField(const QString& name) const
+{
+    for (const auto& entry : fields) {
+        if (entry.first == name)
+            return true;
+    }
+    return false;
+}
+
+BankServer::BankServer(const BankData& data) : m_state{data, {}} {}
+
+void BankServer::add(Transaction transaction)
+{
+    const QString code = transaction.txCode;
+    m_transactions.insert(code, std::move(transaction));
+}
+
+void BankServer::mount(httplib::Server& server)
+{
+    server.Post(R"(/NQRB/.*)", [this](const httplib::Request& q, httplib::Response& r) { serve(q, r); });
+    server.Get(R"(/NQRB/.*)", [this](const httplib::Request& q, httplib::Response& r) { serve(q, r); });
+    server.Post(R"(/control/.*)", [this](const httplib::Request& q, httplib::Response& r) { control(q, r); });
+    server.Get(R"(/control/.*)", [this](const httplib::Request& q, httplib::Response& r) { control(q, r); });
+}
+
+void BankServer::serve(const httplib::Request& request, httplib::Response& response)
+{
+    BankRequest parsed = parse(request);
+    Fault fault;
+    {
+        std::lock_guard lock(m_mutex);
+        record(parsed);
+        fault = m_faults.value(parsed.field(QStringLiteral("TXCODE")));
+    }
+    if (fault.kind == u"slow")
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+    else if (!fault.kind.isEmpty())
+        return send(faultReply(fault), response);
+    std::lock_guard lock(m_mutex);
+    send(dispatch(parsed), response);
+}
+
+void BankServer::record(const BankRequest& request)
+{
+    QPair<int, BankRequest>& entry = m_received[request.field(QStringLiteral("TXCODE"))];
+    entry.first += 1;
+    entry.second = request;
+    entry.second.session = nullptr;
+}
+
+// The session check lives here so that no transaction can forget it.
+BankReply BankServer::dispatch(BankRequest& request)
+{
+    const QString txCode = request.field(QStringLiteral("TXCODE"));
+    const auto found = m_transactions.constFind(txCode);
+    if (found == m_transactions.constEnd())
+        return ErrorReply(QStringLiteral("0130Z0000404"), QStringLiteral("交易码[%1]暂不支持").arg(txCode));
+    const Transaction& transaction = *found;
+    if (!transaction.paths.contains(request.path))
+        return ErrorReply(QStringLiteral("0130Z0000405"),
+                          QStringLiteral("交易[%1]不在此服务路径上").arg(txCode));
+    if (transaction.access == Access::LoggedOn) {
+        const auto session = m_state.sessions.constFind(request.field(QStringLiteral("SKEY")));
+        if (session == m_state.sessions.constEnd() ||
+            session->customerId != request.field(QStringLiteral("CUSTOMERID")) ||
+            session->userId != request.field(QStringLiteral("USERID")))
+            return ErrorReply(QStringLiteral("0130Z0000110"), QStringLiteral("会话已失效，请重新登录"));
+        request.session = &*session;
+    }
+    return transaction.handler(request, m_state);
+}
+
+BankReply BankServer::faultReply(const Fault& fault)
+{
+    if (fault.kind == u"error")
+        return ErrorReply(fault.code, fault.message);
+    if (fault.kind == u"cannot-display")
+        return HtmlReply(
+            200,
+            QStringLiteral("<html><head><title>无法显示网页</title></head>"
+                           "<body><h1>该页无法显示</h1><p>您要访问的网页暂时不可用。</p></body></html>"));
+    if (fault.kind == u"unavailable")
+        return HtmlReply(503, QStringLiteral("<html><head><title>503 Service Unavailable</title></head>"
+                                             "<body><b>503</b><b>Service Unavailable</b></body></html>"));
+    if (fault.kind == u"too-quick")
+        return HtmlReply(
+            200, QStringLiteral("<html><body><p>用户两次提交时间间隔太短，请稍后提交。</p></body></html>"));
+    if (fault.kind == u"attachment")
+        return FileReply(fault.message.toUtf8(), fault.code);
+    if (fault.kind == u"malformed")
+        return {200,
+                QByteArrayLiteral(
+                    "<?xml version=\"1.0\" encoding=\"GBK\"?>\n<ROOT><TradeType>1</TradeTyp></ROOT"),
+                "text/xml; charset=GBK",
+                {}};
+    return {200, {}, "text/html; charset=GBK", {}}; // empty
+}
+
+// POST /control/fault  TXCODE, KIND (none clears), CODE, MESSAGE, DELAYMS; KIND attachment sends
+//                      MESSAGE as a file named CODE
+// POST /control/reset  clears every fault and the received log
+// GET  /control/received?TXCODE=X  how often X came and the fields of the last one
+void BankServer::control(const httplib::Request& request, httplib::Response& response)
+{
+    if (!fromLoopback(request)) {
+        response.status = 403;
+        return;
+    }
+    QList<QPair<QString, QString>> fields;
+    addFormFields(queryOf(request), fields);
+    addFormFields(request.body, fields);
+    BankRequest args;
+    args.fields = fields;
+    std::lock_guard lock(m_mutex);
+    if (request.path == "/control/fault") {
+        const QString txCode = args.field(QStringLiteral("TXCODE"));
+        const QString kind = args.field(QStringLiteral("KIND"));
+        if (kind == u"none")
+            m_faults.remove(txCode);
+        else
+            m_faults.insert(txCode,
+                            {kind, args.field(QStringLiteral("CODE")), args.field(QStringLiteral("MESSAGE")),
+                             args.field(QStringLiteral("DELAYMS")).toInt()});
+        response.set_content("ok", "text/plain");
+    } else if (request.path == "/control/reset") {
+        m_faults.clear();
+        m_received.clear();
+        response.set_content("ok", "text/plain");
+    } else if (request.path == "/control/received") {
+        const QPair<int, BankRequest> entry = m_received.value(args.field(QStringLiteral("TXCODE")));
+        response.set_content(receivedXml(entry.first, entry.second).toStdString(), "text/xml; charset=UTF-8");
+    } else {
+        response.status = 404;
+    }
+}

@@ -1,0 +1,72 @@
+#include "bankd/bankdata.h"
+#include "bankd/bankserver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <httplib.h>
+
+#include <cstdio>
+
+namespace {
+
+void fail(const QString& message)
+{
+    std::fprintf(stderr, "chenglan-bankd: %s\n", qUtf8Printable(message));
+}
+
+// The demo data: installed beside the program, else the copy in the source tree it was built from.
+QString defaultDataFile()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString installed = programDir.filePath(QStringLiteral("../share/chenglan/bankd/bank.xml"));
+    if (QFileInfo::exists(installed))
+        return QDir::cleanPath(installed);
+    return QStringLiteral(CHENGLAN_BANKD_DEMO_DATA);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    int port = -1;
+    QString dataFile;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == u"--port" && i + 1 < arguments.size())
+            port = arguments[++i].toInt();
+        else if (arguments[i] == u"--data" && i + 1 < arguments.size())
+            dataFile = arguments[++i];
+        else
+            port = -2;
+    }
+    if (port < 0 || port > 65535) {
+        fail(QStringLiteral("usage: chenglan-bankd --port N [--data FILE]   (N = 0 picks a free port)"));
+        return 2;
+    }
+    if (dataFile.isEmpty())
+        dataFile = defaultDataFile();
+
+    BankData data;
+    QString error;
+    if (!data.load(dataFile, &error)) {
+        fail(error);
+        return 1;
+    }
+    BankServer bank(data);
+    RegisterTransactions(bank);
+    httplib::Server server;
+    bank.mount(server);
+    const char* host = "127.0.0.1";
+    const int bound =
+        port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) {
+        fail(QStringLiteral("cannot listen on %1:%2").arg(QLatin1StringView(host)).arg(port));
+        return 1;
+    }
+    std::printf("listening on http://%s:%d\n", host, bound);
+    std::fflush(stdout);
+    return server.listen_after_bind() ? 0 : 1;
+}

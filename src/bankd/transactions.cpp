@@ -1,0 +1,6 @@
+#include "bankd/transactions.h"
+
+void RegisterTransactions(BankServer& server)
+{
+    RegisterLogonTransactions(server);
+}

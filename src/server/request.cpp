@@ -1,0 +1,242 @@
+#include "server/request.h"
+
+#include "platform/dialogs.h"
+#include "platform/gbk.h"
+#include "server/serverconfig.h"
+#include "server/session.h"
+#include "server/transport.h"
+
+namespace {
+
+const QString kServerBusy =
+    QStringLiteral("返回信息为服务器暂时不能访问,原因可能是网银服务器忙或网络故障,请稍后再试!");
+
+QString withoutTabs(QString text)
+{
+    return text.trimmed().remove(u'\t');
+}
+
+QString serverErrorInfo(pugi::xml_node error)
+{
+    const pugi::xml_node code = error.child("ERRORCODE");
+    const pugi::xml_node list = error.child("ERRORLIST");
+    const pugi::xml_node first = list.first_child();
+    if (!code || !list || !first)
+        return {};
+    if (ReplyNodeText(error).contains(u"0130Z1108005"))
+        return QStringLiteral("证书不正确，请重新登录！");
+    QString message = withoutTabs(ReplyNodeText(first));
+    if (!message.endsWith(u'。'))
+        message += u'。';
+    return u'\r' + message + u'(' + ReplyNodeText(code) + u')';
+}
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month)
+{
+    switch (month) {
+    case 2:
+        return isLeapYear(year) ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 31;
+    }
+}
+
+} // namespace
+
+EResponseError::EResponseError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+void ShowResponseError(const EResponseError& error)
+{
+    ShowError(error.Message());
+}
+
+void TGetData::Send2Srv(RSend2Srv& request)
+{
+    TWebDownloader downloader;
+    downloader.Post(request.Url, request.PostData, request.Headers);
+    request.Reply = downloader.GetText();
+}
+
+ReplyDocument::ReplyDocument(const QString& replyText) : m_text(replyText)
+{
+    const QByteArray utf8 = replyText.toUtf8();
+    m_loaded =
+        m_document.load_buffer(utf8.constData(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!m_loaded)
+        m_document.reset(); // a half-read document must not pass for a reply
+}
+
+pugi::xml_node ReplyDocument::Root() const
+{
+    const pugi::xml_node element = m_document.document_element();
+    return std::string_view(element.name()) == "ROOT" ? element : pugi::xml_node();
+}
+
+std::optional<QString> ReplyDocument::RootField(const char* name) const
+{
+    const pugi::xml_node field = Root().child(name);
+    if (!field)
+        return std::nullopt;
+    return ReplyNodeText(field);
+}
+
+QString ReplyNodeText(pugi::xml_node node)
+{
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+        return QString::fromUtf8(node.value());
+    QString text;
+    for (pugi::xml_node child : node.children())
+        text += ReplyNodeText(child);
+    return text;
+}
+
+bool CheckReply(const ReplyDocument& document)
+{
+    const pugi::xml_node root = document.Root();
+    if (!root)
+        throw ResponseErrorFor(document.text());
+    const pugi::xml_node error = root.child("ERROR");
+    if (!error)
+        return false;
+    throw EResponseError(QStringLiteral("信息提示") + u'\r' + serverErrorInfo(error));
+}
+
+EResponseError ResponseErrorFor(const QString& text)
+{
+    if (text.contains(u"两次提交时间间隔太短"))
+        return EResponseError(QStringLiteral("用户两次提交时间间隔太短，请稍后提交！"));
+    if (text.contains(u"无法显示") || text.contains(u"503Service Unavailable"))
+        return EResponseError(kServerBusy);
+    return EResponseError(QStringLiteral("网络通讯故障，请稍后再试！"));
+}
+
+QByteArray EscapeFormValue(QByteArrayView value)
+{
+    QByteArray escaped;
+    escaped.reserve(value.size());
+    for (const char byte : value) {
+        if (byte == '&' || byte == '=' || byte == '%' || byte == '+')
+            escaped += '%' + QByteArray::number(static_cast<unsigned char>(byte), 16).toUpper();
+        else
+            escaped += byte;
+    }
+    return escaped;
+}
+
+FormBody& FormBody::append(const QString& name, const QByteArray& escapedValue)
+{
+    if (!m_bytes.isEmpty())
+        m_bytes += '&';
+    m_bytes += Gbk::encode(name) + '=' + escapedValue;
+    return *this;
+}
+
+FormBody& FormBody::add(const QString& name, const QString& value)
+{
+    return append(name, EscapeFormValue(Gbk::encode(value)));
+}
+
+FormBody& FormBody::addUtf8(const QString& name, const QString& value)
+{
+    return append(name, EscapeFormValue(ToUtf8(value)));
+}
+
+FormBody& FormBody::addUrlEncoded(const QString& name, const QString& value, bool plusForSpace)
+{
+    return append(name, UrlEncode(value, plusForSpace).toLatin1());
+}
+
+FormBody& FormBody::addSessionHead(const QString& txCode)
+{
+    const TUSER& session = Session();
+    return add(QStringLiteral("TXCODE"), txCode)
+        .add(QStringLiteral("SKEY"), session.SKEY)
+        .add(QStringLiteral("CUSTOMERID"), session.CUSTOMERID)
+        .add(QStringLiteral("USERID"), session.USERID);
+}
+
+FormBody& FormBody::addCommonTail()
+{
+    return add(QStringLiteral("PT_LANGUAGE"), QStringLiteral("CN"))
+        .add(QStringLiteral("QRB_IBSVersion"), QStringLiteral("V6"))
+        .add(QStringLiteral("PT_STYLE"), QStringLiteral("8"))
+        .add(QStringLiteral("resType"), QStringLiteral("HTM"));
+}
+
+QString UrlEncode(const QString& text, bool plusForSpace)
+{
+    QString encoded;
+    for (const char byte : Gbk::encode(text)) {
+        const auto u = static_cast<unsigned char>(byte);
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
+            u == '.' || u == '_')
+            encoded += QLatin1Char(byte);
+        else if (u == ' ')
+            encoded += plusForSpace ? QStringLiteral("+") : QStringLiteral("%20");
+        else
+            encoded += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return encoded;
+}
+
+QByteArray ToUtf8(const QString& text)
+{
+    return text.toUtf8();
+}
+
+bool IsValidDate8(const QString& text)
+{
+    bool yearOk = false;
+    bool monthOk = false;
+    bool dayOk = false;
+    const int year = text.mid(0, 4).toInt(&yearOk);
+    const int month = text.mid(4, 2).toInt(&monthOk);
+    const int day = text.mid(6, 2).toInt(&dayOk);
+    if (!yearOk || !monthOk || !dayOk)
+        return false;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1000 || year > 2050)
+        return false;
+    return day <= daysInMonth(year, month);
+}
+
+ReplyDocument PostForm(const QString& path, const FormBody& body)
+{
+    RSend2Srv request;
+    request.Url = Server().URL + path;
+    request.Headers = FormContentType();
+    request.PostData = body.bytes();
+    TGetData::Send2Srv(request);
+    ReplyDocument reply(request.Reply);
+    CheckReply(reply);
+    return reply;
+}
+
+int QueryTradeType()
+{
+    TUSER& session = Session();
+    if (session.TradeType != -1)
+        return session.TradeType;
+    try {
+        const ReplyDocument reply =
+            PostForm(MainPlatV6Path(), FormBody().addSessionHead(QStringLiteral("NC1001")).addCommonTail());
+        bool ok = false;
+        const int tradeType = reply.RootField("TradeType").value_or(QString()).trimmed().toInt(&ok);
+        if (!ok)
+            throw EResponseError(QStringLiteral("网络通讯故障，请稍后再试！"));
+        session.TradeType = tradeType;
+        return tradeType;
+    } catch (const EResponseError& error) {
+        ShowResponseError(error);
+        return -1;
+    }
+}

@@ -1,0 +1,7 @@
+#include "server/serverconfig.h"
+
+ServerConfig& Server()
+{
+    static ServerConfig config;
+    return config;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QNetworkAccessManager;
+
+// How long a request may take before it is given up. The production values are fixed; tests
+// shorten them with SetTransportLimitsForTests so that slow-server cases run quickly.
+struct TransportLimits
+{
+    int postMs = 90000;    // an ordinary request
+    int downloadMs = 5000; // a body holding "TXCODE=660702": the bank streams a file or nothing
+    int navigateMs = 3000; // a plain navigation
+};
+const TransportLimits& CurrentTransportLimits();
+void SetTransportLimitsForTests(const TransportLimits& limits);
+
+// The one network access point all requests share, as the hidden browser was: no cache at all,
+// certificates verified, cookies kept until BlankBrowser. Needs a Q(Core)Application.
+QNetworkAccessManager* SharedBrowser();
+// Logoff: forgets cookies and open connections, so nothing of the session survives.
+void BlankBrowser();
+
+// Set whenever a reply turned out to be a file and the save dialog was offered; the result
+// download screen clears it before a request and reads it afterwards.
+bool& DownloadWindowSeen();
+
+// A document text made ready for the XML parser: "- <" becomes " <" (how the browser once
+// rendered XML), then blanks and control characters go from both ends.
+QString ReplyTextForParsing(const QString& documentText);
+
+// One exchange with the bank server. Waits run a nested event loop, so the GUI stays alive;
+// the caller disables its screen so that no second request starts meanwhile.
+class TWebDownloader
+{
+public:
+    // Sends body as it is (GBK bytes) with the one header line "Name: value". An empty body
+    // goes out as a plain GET, as the browser sent it. Never throws; GetText tells what came.
+    void Post(const QString& url, const QByteArray& postData, const QString& headers);
+    // A plain navigation with the short limit.
+    void Navigate(const QString& url);
+
+    // The reply prepared for XML parsing: the document text with "- <" turned into " <", trimmed
+    // of blanks and control characters. Empty when nothing arrived in time.
+    QString GetText() const;
+    // An XML reply as its XML text, an HTML page as its visible text; empty for a file reply.
+    QString GetDocumentText() const { return m_documentText; }
+
+private:
+    void send(const QString& url, const QByteArray& postData, const QString& headers, int limitMs);
+
+    QString m_documentText;
+};

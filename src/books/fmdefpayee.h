@@ -1,18 +1,14 @@
 #pragma once
 
 #include "books/payeecheck.h"
-#include "records/branch.h"
-#include "records/branchchoices.h"
 
 #include <QDialog>
 
-class QButtonGroup;
 class QComboBox;
-class QFormLayout;
 class QLineEdit;
-class QPlainTextEdit;
 class QRadioButton;
-class QWidget;
+class TOtherBankPanel;
+class TQrbPanel;
 
 // 定义收款帐户: defines or edits one payee, at 澄行 (branch and outlet from branch.xml) or at
 // another bank (province, city, bank and outlet from the reference files, or the outlet typed by
@@ -35,18 +31,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void BuildQrbPanel();
-    void BuildOtherBankPanel();
-    QComboBox* AddList(QFormLayout* form, QWidget* owner, const QString& name, const QString& label);
     void ShowKind();
-    void LoadBranches();
-    void FillCounters();
-    void LoadBankLists();
-    void ProvinceChanged();
-    void FillOutlets();
-    void SetHandMode(bool hand);
-    void SelectOtherBank(const TPayeeInfo& payee);
-    void SelectBranch(const TPayeeInfo& payee);
     bool IsQrbKind() const;
     PayeeDialogInput Input() const;
     PayeeDialogChoice Choice() const;
@@ -55,26 +40,11 @@ private:
     QRadioButton* m_rbOther;
     QLineEdit* m_accNo;
     QLineEdit* m_name;
-    QWidget* m_qrbPanel;
-    QComboBox* m_branch;
-    QComboBox* m_counter;
-    QWidget* m_otherPanel;
-    QLineEdit* m_oldCounter;
-    QComboBox* m_area;
-    QComboBox* m_city;
-    QComboBox* m_bank;
-    QRadioButton* m_rbQuick;
-    QRadioButton* m_rbHand;
-    QComboBox* m_outlet;
-    QPlainTextEdit* m_memo;
+    TQrbPanel* m_qrbPanel;
+    TOtherBankPanel* m_otherPanel;
     QComboBox* m_group;
     QComboBox* m_alias;
 
-    TBranchList m_branches;
-    bool m_branchesLoaded = false;
-    TBankChoices m_choices;
-    std::vector<TOutletChoice> m_outlets;
-    QString m_handOutlet; // the outlet name of hand mode
     TPayeeInfo* m_payee = nullptr;
     bool m_editable = true;
     QString m_openedAccNo;

@@ -2,18 +2,18 @@
 #include "platform/qtdialogs.h"
 #include "server/serverlink.h"
 #include "shell/appfonts.h"
+#include "shell/clientapplication.h"
 #include "shell/datadir.h"
 #include "shell/datamain.h"
 #include "shell/formmain.h"
 
-#include <QApplication>
 #include <QScreen>
 
 #include <memory>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TClientApplication app(argc, argv);
     // The application title. Not the display name: Qt would append that to every window caption.
     QApplication::setApplicationName(Caption::application());
     InstallChineseFonts();

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <vector>
+
 namespace Gbk {
 namespace {
 
@@ -22,18 +24,124 @@ qsizetype codePointLength(QStringView text, qsizetype i)
     return (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
 }
 
+// ICU's converter is slow on large files (the bank's reference data runs to tens of MB). These
+// tables hold ICU's own mapping of the two-byte codes, so plain text is converted without it;
+// anything else (a single byte above 0x7F, an unmapped code, a character with no code or with
+// more than one) is left to ICU, so the results never differ.
+class Tables
+{
+public:
+    Tables()
+    {
+        QStringDecoder decoder(kCodec);
+        for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
+            for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+                const char pair[2] = {char(lead), char(trail)};
+                const QString decoded = decoder.decode(QByteArrayView(pair, 2));
+                if (decoder.hasError() || decoded.size() != 1 || decoded[0] == QChar::ReplacementCharacter) {
+                    decoder = QStringDecoder(kCodec); // resetState() keeps the error flag
+                    continue;
+                }
+                const char16_t unicode = decoded[0].unicode();
+                m_toUnicode[index(lead, trail)] = unicode;
+                quint16& code = m_fromUnicode[unicode];
+                code = code ? kAmbiguous : quint16(lead << 8 | trail);
+            }
+        }
+    }
+
+    // False when the text needs ICU; into is then left in an unspecified state.
+    bool decode(QByteArrayView bytes, QString& into) const
+    {
+        into.resize(bytes.size());
+        char16_t* out = reinterpret_cast<char16_t*>(into.data());
+        const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+        const auto* end = in + bytes.size();
+        while (in < end) {
+            if (*in < 0x80) {
+                *out++ = *in++;
+                continue;
+            }
+            if (end - in < 2 || in[0] < kFirstLead || in[0] > kLastLead || in[1] < kFirstTrail ||
+                in[1] > kLastTrail)
+                return false;
+            const char16_t unicode = m_toUnicode[index(in[0], in[1])];
+            if (!unicode)
+                return false;
+            *out++ = unicode;
+            in += 2;
+        }
+        into.truncate(out - reinterpret_cast<char16_t*>(into.data()));
+        return true;
+    }
+
+    bool encode(QStringView text, QByteArray& into) const
+    {
+        into.resize(text.size() * 2);
+        char* out = into.data();
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                *out++ = char(c.unicode());
+                continue;
+            }
+            const quint16 code = m_fromUnicode[c.unicode()];
+            if (!code || code == kAmbiguous)
+                return false;
+            *out++ = char(code >> 8);
+            *out++ = char(code & 0xFF);
+        }
+        into.truncate(out - into.data());
+        return true;
+    }
+
+private:
+    static constexpr int kFirstLead = 0x81, kLastLead = 0xFE, kFirstTrail = 0x40, kLastTrail = 0xFE;
+    static constexpr quint16 kAmbiguous = 0xFFFF;
+    static std::size_t index(int lead, int trail)
+    {
+        return std::size_t((lead - kFirstLead) * (kLastTrail - kFirstTrail + 1) + trail - kFirstTrail);
+    }
+
+    std::vector<char16_t> m_toUnicode = std::vector<char16_t>(index(kLastLead, kLastTrail) + 1);
+    std::vector<quint16> m_fromUnicode = std::vector<quint16>(0x10000);
+};
+
+const Tables& tables()
+{
+    static const Tables instance;
+    return instance;
+}
+
 } // namespace
 
 QByteArray encode(QStringView text)
 {
-    QStringEncoder encoder(kCodec);
-    return QByteArray(encoder.encode(text));
+    QByteArray bytes;
+    encode(text, bytes);
+    return bytes;
 }
 
 QString decode(QByteArrayView bytes)
 {
+    QString text;
+    decode(bytes, text);
+    return text;
+}
+
+void encode(QStringView text, QByteArray& into)
+{
+    if (tables().encode(text, into))
+        return;
+    QStringEncoder encoder(kCodec);
+    into = encoder.encode(text);
+}
+
+void decode(QByteArrayView bytes, QString& into)
+{
+    if (tables().decode(bytes, into))
+        return;
     QStringDecoder decoder(kCodec);
-    return QString(decoder.decode(bytes));
+    into = decoder.decode(bytes);
 }
 
 bool canEncode(QStringView text, qsizetype* badIndex)

@@ -10,6 +10,10 @@ namespace Gbk {
 // Characters GBK cannot hold become "?"; check with canEncode() where that matters.
 QByteArray encode(QStringView text);
 QString decode(QByteArrayView bytes);
+// The same into an existing array or string, whose storage is reused: for large files
+// converted a piece at a time.
+void encode(QStringView text, QByteArray& into);
+void decode(QByteArrayView bytes, QString& into);
 
 // True when every character has a GBK form. Otherwise *badIndex (when given) is the index of
 // the first character that has none.

@@ -208,7 +208,8 @@ bool SaveGbXml(const pugi::xml_document& document, const QString& path, QString*
 bool ParseGbXml(pugi::xml_document& document, QByteArrayView bytes)
 {
     const QByteArray utf8 = Gbk::decode(bytes).toUtf8();
-    return document.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+    return document.load_buffer(utf8.constData(), size_t(utf8.size()),
+                                pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
 }
 
 bool LoadGbXml(pugi::xml_document& document, const QString& path)

@@ -1,5 +1,8 @@
 #include "platform/gbk.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 TEST(Gbk, CountsBytesOfChineseAndAscii)
@@ -47,4 +50,52 @@ TEST(Gbk, RoundTripsAndReportsCharactersWithoutGbkForm)
     EXPECT_TRUE(Gbk::canEncode(text, &bad));
     EXPECT_FALSE(Gbk::canEncode(QStringLiteral("工资😀"), &bad));
     EXPECT_EQ(bad, 2);
+}
+
+// decode and encode take a table path for plain text; it must give exactly what ICU gives.
+// Compared in short runs, so that one character left to ICU does not hide the others.
+TEST(Gbk, ConvertsEveryTwoByteCodeAsIcuDoes)
+{
+    QStringEncoder icuEncoder("GBK");
+    QString characters, unmapped;
+    QByteArray codes;
+    for (char16_t c = 0x80; c < 0xD800; ++c) {
+        const QByteArray code = icuEncoder.encode(QStringView(&c, 1));
+        if (icuEncoder.hasError()) {
+            icuEncoder = QStringEncoder("GBK"); // the error flag stays set otherwise
+            unmapped.append(QChar(c));
+            continue;
+        }
+        if (code.size() == 2) {
+            characters.append(QChar(c));
+            codes.append(code);
+        }
+    }
+    ASSERT_GT(characters.size(), 21000);
+    constexpr qsizetype kRun = 64;
+    for (qsizetype i = 0; i < characters.size(); i += kRun) {
+        const QStringView run = QStringView(characters).mid(i, kRun);
+        const QByteArrayView runCodes = QByteArrayView(codes).sliced(2 * i, 2 * run.size());
+        ASSERT_EQ(Gbk::encode(run), QByteArray(QStringEncoder("GBK").encode(run))) << i;
+        ASSERT_EQ(Gbk::decode(runCodes), QString(QStringDecoder("GBK").decode(runCodes))) << i;
+    }
+    for (const QChar c : unmapped)
+        ASSERT_EQ(Gbk::encode(QStringView(&c, 1)), "?") << int(c.unicode());
+    const QByteArray odd("a\x80\xff\x81");
+    EXPECT_EQ(Gbk::decode(odd), QString(QStringDecoder("GBK").decode(odd)));
+}
+
+TEST(Gbk, ConvertsIntoReusedStorage)
+{
+    QString text = QStringLiteral("a much longer text than the next one");
+    Gbk::decode(Gbk::encode(u"工资|東"), text);
+    EXPECT_EQ(text, QStringLiteral("工资|東"));
+    Gbk::decode(QByteArray("\x80x"), text); // left to ICU
+    EXPECT_EQ(text, QStringLiteral("€x"));
+
+    QByteArray bytes("a much longer array than the next one");
+    Gbk::encode(u"工资", bytes);
+    EXPECT_EQ(bytes, Gbk::encode(u"工资"));
+    Gbk::encode(u"€", bytes);
+    EXPECT_EQ(bytes, QByteArray("\x80"));
 }

@@ -107,3 +107,13 @@ TEST(XmlStore, DamagedMissingOrForeignFilesGiveEmptyLists)
     EXPECT_EQ(dir.read(QStringLiteral("Sample.xml")),
               QByteArray("<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\"?>\r\n<Root/>\r\n"));
 }
+
+TEST(XmlStore, TextOfOnlyBlanksSurvivesARoundTrip)
+{
+    // A purpose of one space is what the record line writes for an empty purpose.
+    pugi::xml_document doc;
+    SetChildText(doc.append_child("R"), u"Usage", QStringLiteral(" "));
+    pugi::xml_document back;
+    ASSERT_TRUE(ParseGbXml(back, GbXmlBytes(doc)));
+    EXPECT_STREQ(SelectElement(back, u"Usage").first_child().value(), " ");
+}

@@ -1,4 +1,5 @@
 #include "platform/gbk.h"
+#include "platform/spreadsheet.h"
 #include "records/printers.h"
 #include "shell/datamain.h"
 #include "support/tempdir.h"
@@ -197,4 +198,44 @@ TEST(DataMain, GlobalAccessor)
         EXPECT_EQ(&DataMain(), &data);
         SetDataMain(nullptr);
     }
+}
+
+TEST(PayeeImport, ReadsWorksheetOneOfBothFormatsUpToFiftyBlankRows)
+{
+    for (const char* name : {"payees.xls", "payees.xlsx"}) {
+        TempDataDir dir;
+        TDataMain data(dir.path());
+        QList<QStringList> rows(61, QStringList{QString(), QStringLiteral("stray cell")});
+        for (int r : {0, 1, 2, 60}) {
+            rows[r].clear();
+            for (int c = 1; c <= 18; ++c)
+                rows[r] << QStringLiteral("%1-%2").arg(r + 1).arg(c);
+        }
+        rows[0][0] = QStringLiteral(" 95588002001234567890 ");
+        rows[0][1] = QStringLiteral("東方誠信贸易有限公司");
+        const QString path = dir.file(QString::fromLatin1(name));
+        ASSERT_TRUE(WriteWorkbook(path, rows));
+
+        PayeeList list(5);
+        const TInfoConfig config{false, path, {}, {}};
+        ASSERT_TRUE(data.ImportPayeesFromExcel(list, config)) << name;
+        ASSERT_EQ(list.size(), 3u) << name;
+        EXPECT_EQ(list[0].RcvAccNo, u"95588002001234567890");
+        EXPECT_EQ(list[0].RcvAccName, u"東方誠信贸易有限公司");
+        EXPECT_EQ(list[1].BankCode, u"2-16");
+        EXPECT_EQ(list[2].AreaProv, u"3-18");
+    }
+}
+
+TEST(PayeeImport, AFileThatIsNoSpreadsheetGivesAnError)
+{
+    TempDataDir dir;
+    TDataMain data(dir.path());
+    dir.write(QStringLiteral("param/list.xls"), "RcvAccNo,RcvAccName\n1,a\n");
+    PayeeList list(2);
+    QString error;
+    EXPECT_FALSE(
+        data.ImportPayeesFromExcel(list, TInfoConfig{true, QStringLiteral("list.xls"), {}, {}}, &error));
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(error.isEmpty());
 }

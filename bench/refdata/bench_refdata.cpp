@@ -1,0 +1,193 @@
+// Times the outlet-file conversion against iconv on the same generated file, and LoadOutlets on
+// the converted UBank.xml (first and later calls, peak memory). Run: bench_refdata [WORKDIR]
+
+#include "platform/gbk.h"
+#include "records/branchchoices.h"
+#include "server/refdata.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kLines = 200000;
+constexpr int kBanks = 300;
+constexpr int kAreas = 400;
+constexpr int kOutletsPerArea = 5;
+constexpr int kRuns = 5;
+
+QString bankCode(int bank)
+{
+    return QString::number(100 + bank);
+}
+QString areaCode(int area)
+{
+    return QString::number(1000 + area * 10);
+}
+
+// Bank b covers consecutive runs of areas, kOutletsPerArea outlets in each, as the bank's file does.
+int areaOf(int bank, int indexInBank)
+{
+    return (bank * 37 + indexInBank / kOutletsPerArea) % kAreas;
+}
+
+QString outletName(QRandomGenerator& random)
+{
+    static const QString characters = QStringLiteral(
+        "中国工商农业建设交通招商浦发民生兴业光大华夏平安广发邮政储蓄银行股份有限公司分行支行营业部"
+        "北京上海天津重庆广州深圳杭州南京武汉成都西安沈阳长春哈尔滨济南青岛郑州合肥福州厦门南昌长沙"
+        "东西南北中路街道新区开发高新技术园区经济城市花园大厦广场国际金融贸易科技人民解放建国和平");
+    QString name;
+    const int length = int(random.bounded(10, 31));
+    for (int i = 0; i < length; ++i)
+        name += characters[qsizetype(random.bounded(int(characters.size())))];
+    return name;
+}
+
+QByteArray outletSource()
+{
+    QRandomGenerator random(20261212);
+    QString text;
+    const int perBank = (kLines + kBanks - 1) / kBanks;
+    for (int line = 0; line < kLines; ++line) {
+        const int bank = line / perBank;
+        const int area = areaOf(bank, line % perBank);
+        text += bankCode(bank) + u'|' + areaCode(area) + u'|' + outletName(random) + u'|' + bankCode(bank) +
+                QStringLiteral("%1%2").arg(areaCode(area)).arg(line, 5, 10, QLatin1Char('0')) + u"|\r\n";
+    }
+    return Gbk::encode(text);
+}
+
+double ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+// Processor time (user + system) of this process or of its finished children, in ms. The
+// machine is shared, so wall times swing with the load; processor times hardly do.
+double cpuMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+struct Timing
+{
+    double wallMs = std::numeric_limits<double>::max();
+    double cpuMs = std::numeric_limits<double>::max();
+};
+
+void timeRun(Timing& best, int who, const std::function<void()>& run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = cpuMs(who);
+    run();
+    best.cpuMs = std::min(best.cpuMs, cpuMs(who) - cpuBefore);
+    best.wallMs = std::min(best.wallMs, ms(timer.nsecsElapsed()));
+}
+
+long peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+bool report(const char* what, double value, double limit, const char* unit)
+{
+    const bool ok = value < limit;
+    std::printf("%-44s %10.1f %s  (limit %.0f) %s\n", what, value, unit, limit, ok ? "PASS" : "FAIL");
+    return ok;
+}
+
+// Runs in a fresh process, so that its peak memory is LoadOutlets' own.
+int timeLoadOutlets(const QString& paramDir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = cpuMs(RUSAGE_SELF);
+    const std::vector<TOutletChoice> first = LoadOutlets(bankCode(0), areaCode(areaOf(0, 0)), paramDir);
+    const double firstMs = ms(timer.nsecsElapsed());
+    const double firstCpuMs = cpuMs(RUSAGE_SELF) - cpuBefore;
+    double laterMs = 0;
+    std::size_t found = 0;
+    for (int bank = 0; bank < kBanks; bank += 3) {
+        timer.restart();
+        found += LoadOutlets(bankCode(bank), areaCode(areaOf(bank, 10)), paramDir).size();
+        laterMs = std::max(laterMs, ms(timer.nsecsElapsed()));
+    }
+    std::printf("LoadOutlets: %zu outlets on the first call, %zu on %d later calls\n", first.size(), found,
+                kBanks / 3);
+    bool ok = !first.empty() && found > 0;
+    ok &= report("LoadOutlets first call, wall time", firstMs, 400, "ms");
+    ok &= report("LoadOutlets first call, processor time", firstCpuMs, 400, "ms");
+    ok &= report("LoadOutlets slowest later call", laterMs, 20, "ms");
+    ok &= report("LoadOutlets peak memory (process)", double(peakRssKb()) / 1024, 200, "MB");
+    return ok ? 0 : 1;
+}
+
+int timeConversion(const QString& workDir)
+{
+    const QString source = workDir + QStringLiteral("/UBANKCODE.TXT");
+    const QString paramDir = workDir + QStringLiteral("/param");
+    QDir().mkpath(paramDir);
+    {
+        QFile file(source);
+        if (!file.open(QIODevice::WriteOnly) || file.write(outletSource()) < 0)
+            return 2;
+        std::printf("UBANKCODE.TXT: %d lines, %.1f MB\n", kLines, double(file.size()) / 1e6);
+    }
+    // Alternated, so that both see the same load on the shared machine.
+    Timing iconv, conversion;
+    bool converted = true;
+    for (int i = 0; i < kRuns; ++i) {
+        timeRun(iconv, RUSAGE_CHILDREN, [&] {
+            QProcess::execute(QStringLiteral("iconv"),
+                              {QStringLiteral("-f"), QStringLiteral("GBK"), QStringLiteral("-t"),
+                               QStringLiteral("UTF-8"), source, QStringLiteral("-o"),
+                               workDir + QStringLiteral("/iconv.out")});
+        });
+        timeRun(conversion, RUSAGE_SELF, [&] { converted &= UpdateOutletFile(source, paramDir); });
+    }
+    if (!converted)
+        return 2;
+    std::printf("best of %d runs:                          wall ms    processor ms\n", kRuns);
+    std::printf("iconv -f GBK -t UTF-8                      %10.1f %10.1f\n", iconv.wallMs, iconv.cpuMs);
+    std::printf("UpdateOutletFile                           %10.1f %10.1f\n", conversion.wallMs,
+                conversion.cpuMs);
+    bool ok = report("conversion / iconv, wall time", conversion.wallMs / iconv.wallMs, 2, "x");
+    ok &= report("conversion / iconv, processor time", conversion.cpuMs / iconv.cpuMs, 2, "x");
+
+    std::fflush(stdout);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-outlets"), paramDir});
+    child.waitForFinished(-1);
+    ok &= child.exitCode() == 0;
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 2 && arguments[0] == u"--load-outlets")
+        return timeLoadOutlets(arguments[1]);
+    QTemporaryDir temporary;
+    return timeConversion(arguments.isEmpty() ? temporary.path() : arguments[0]);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The bank publishes its other-bank reference data as three "|"-separated GBK text files; each
+// is converted into the XML file in param that the bank-code lists read.
+enum class RefDataKind
+{
+    Area,
+    Bank,
+    Outlet
+};
+
+// The name a chosen source file must end with (in any letter case), and the file it replaces.
+QString RefDataSourceName(RefDataKind kind);
+QString RefDataTargetName(RefDataKind kind);
+bool RefDataSourceNameFits(RefDataKind kind, const QString& sourcePath);
+
+QString RefDataFormatMessage(); // wrong file, malformed line, unreadable source, unwritable target
+QString RefDataDoneMessage();
+
+// The target file's bytes for a source file's bytes; nullopt when an area or bank line has more
+// fields than its format allows. Every value is escaped, so the file reads back to the same text.
+std::optional<QByteArray> ConvertRefData(RefDataKind kind, QByteArrayView source);
+
+// Each reads sourcePath whole and replaces its target in paramDir; true when the target was
+// written. A refused or failed conversion leaves the old target as it was.
+bool UpdateAreaFile(const QString& sourcePath, const QString& paramDir);
+bool UpdateBankFile(const QString& sourcePath, const QString& paramDir);
+bool UpdateOutletFile(const QString& sourcePath, const QString& paramDir);
+bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir);
+
+// The name check and then the conversion, as the update dialog and the command line run them.
+// Returns the message to show; *done is set when the conversion ran (true when it wrote the target).
+QString RunRefDataUpdate(RefDataKind kind, const QString& sourcePath, const QString& paramDir, bool* done);

@@ -1,0 +1,127 @@
+#include "platform/gbk.h"
+#include "server/fmubank.h"
+#include "support/scripteddialogs.h"
+#include "support/tempdir.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct UBankDialog
+{
+    TempDataDir data;
+    ScriptedDialogs dialogs;
+    TFormUBank form{data.file(QStringLiteral("param"))};
+
+    UBankDialog()
+    {
+        data.write(QStringLiteral("param/.keep"), {});
+        form.show();
+    }
+
+    template <class Widget> Widget* find(const char* name)
+    {
+        auto* widget = form.findChild<Widget*>(QLatin1StringView(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Chooses the radio button, answers the file dialog with file, and presses OK.
+    void update(const char* choice, const QString& file)
+    {
+        QTest::mouseClick(find<QRadioButton>(choice), Qt::LeftButton);
+        dialogs.clear();
+        dialogs.openFile(file);
+        QTest::mouseClick(find<QPushButton>("btnOK"), Qt::LeftButton);
+    }
+};
+
+const QString kFormatMessage = QStringLiteral("文件格式有误，请重新下载更新文件！");
+
+} // namespace
+
+TEST(FormUBank, ShowsTheNoticeAndStartsOnTheAreaFile)
+{
+    UBankDialog d;
+    EXPECT_EQ(d.form.windowTitle(), QStringLiteral("他行信息文件更新"));
+    const QStringList lines = d.find<QLabel>("Label1")->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], QStringLiteral("友好提示："));
+    EXPECT_EQ(lines[3], QStringLiteral("       件参数下下载。"));
+    EXPECT_EQ(lines[9], QStringLiteral("  ③ 更新文件时需同时更新以下三个文件。"));
+    EXPECT_TRUE(d.find<QRadioButton>("rdbtnAreaFile")->isChecked());
+    EXPECT_EQ(d.find<QRadioButton>("rdbtnUBranchFile")->text(),
+              QStringLiteral("他行网点信息文件更新（UBANKCODE.TXT）"));
+    EXPECT_FALSE(d.form.UpdateDone());
+}
+
+TEST(FormUBank, UpdatesTheChosenFileAndReportsEachOutcome)
+{
+    UBankDialog d;
+    d.data.write(QStringLiteral("zhlhh/otherbankcode.txt"), Gbk::encode(u"中国银行|104|\r\n"));
+    d.data.write(QStringLiteral("zhlhh/AREACODE.TXT"), Gbk::encode(u"北京|北京市|1000|1|\r\n"));
+    const QString bankSource = d.data.file(QStringLiteral("zhlhh/otherbankcode.txt"));
+
+    d.update("rdbtnUBankFile", bankSource);
+    ASSERT_EQ(d.dialogs.shown().size(), 1);
+    EXPECT_EQ(d.dialogs.shown()[0].text, QStringLiteral("文件已更新完成！"));
+    EXPECT_EQ(d.dialogs.shown()[0].caption, QStringLiteral("系统提示"));
+    EXPECT_TRUE(d.form.UpdateDone());
+    EXPECT_TRUE(d.data.read(QStringLiteral("param/OtherBank.xml")).contains("BankCode=\"104\""));
+    EXPECT_TRUE(d.form.isVisible()) << "the dialog stays open for the next file";
+
+    d.update("rdbtnUBranchFile", bankSource);
+    EXPECT_EQ(d.dialogs.texts(), QStringList{kFormatMessage});
+    EXPECT_EQ(d.dialogs.shown()[0].caption, QStringLiteral("提示"));
+    EXPECT_FALSE(QFile::exists(d.data.file(QStringLiteral("param/UBank.xml"))));
+
+    d.update("rdbtnAreaFile", d.data.file(QStringLiteral("zhlhh/AREACODE.TXT")));
+    EXPECT_EQ(d.dialogs.texts(), QStringList{kFormatMessage});
+    EXPECT_FALSE(d.form.UpdateDone());
+    EXPECT_FALSE(QFile::exists(d.data.file(QStringLiteral("param/AreaPeov.xml"))));
+}
+
+TEST(FormUBank, CancelledFileDialogDoesNothing)
+{
+    UBankDialog d;
+    d.update("rdbtnAreaFile", QString());
+    EXPECT_TRUE(d.dialogs.shown().isEmpty());
+    EXPECT_EQ(d.dialogs.fileDialogs().size(), 1);
+    EXPECT_TRUE(d.dialogs.fileDialogs()[0].filter.isEmpty());
+}
+
+TEST(FormUBank, ExecuteUpdatesTheProgramsParameterDirectory)
+{
+    TempDataDir data;
+    ScriptedDialogs dialogs;
+    TDataMain dataMain(data.path());
+    SetDataMain(&dataMain);
+    data.write(QStringLiteral("zhlhh/AREACODE.TXT"), Gbk::encode(u"北京|北京市|1000|\r\n"));
+    dialogs.openFile(data.file(QStringLiteral("zhlhh/AREACODE.TXT")));
+    auto* timer = new QTimer;
+    auto* tries = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* form = qobject_cast<TFormUBank*>(QApplication::activeModalWidget());
+        if (!form && ++*tries < 100)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete tries;
+        if (!form)
+            return;
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        form->reject();
+    });
+    timer->start(30);
+    TFormUBank::Execute(nullptr);
+    SetDataMain(nullptr);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("文件已更新完成！")});
+    EXPECT_TRUE(data.read(QStringLiteral("param/AreaPeov.xml")).contains("AreaCode=\"1000\""));
+}

@@ -164,3 +164,20 @@ TEST_F(PayerBookScreen, ABookThatCannotBeSavedIsReportedAsAnError)
     EXPECT_EQ(dialogs.shown().at(1).icon, DialogIcon::Error);
     EXPECT_FALSE(dialogs.shown().at(1).text.isEmpty());
 }
+
+TEST_F(PayerBookScreen, ADoubleClickOnARowEditsThatPayer)
+{
+    data->PayerBook = {MakePayer(u"1"_s), MakePayer(u"2"_s, {}, u"乙"_s)};
+    TfmPayerBook screen;
+    screen.resize(800, 400);
+    screen.show();
+    TZurevGrid* grid = Grid(screen, u"GridPayer"_s);
+    ModalScript<TFormDefPayer> edit([](TFormDefPayer& form) {
+        EXPECT_EQ(form.findChild<QLineEdit*>(u"EditPayAccNo"_s)->text(), u"2");
+        QTest::mouseClick(form.findChild<QPushButton*>(u"btnCancel"_s), Qt::LeftButton);
+    });
+    const QPoint cell = grid->CellRect(2, 2).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_TRUE(edit.ran());
+}

@@ -150,11 +150,6 @@ void CompleteLogon()
 
 void LogoffSession()
 {
-    TUSER& session = Session();
-    session.CUSTOMERID.clear();
-    session.USERID.clear();
-    session.SKEY.clear();
-    session.TXCODE.clear();
-    session.Online = false;
+    Session().ClearLogon();
     BlankBrowser();
 }

@@ -13,6 +13,16 @@ struct TUSER
     bool Online = false;
     QString CNAME;      // path below the server address where the client update is fetched
     int TradeType = -1; // -1 while not queried
+
+    // Logoff: the logon fields go, CNAME and TradeType stay (the next logon resets TradeType).
+    void ClearLogon()
+    {
+        CUSTOMERID.clear();
+        USERID.clear();
+        SKEY.clear();
+        TXCODE.clear();
+        Online = false;
+    }
 };
 
 // The one session of the program.

@@ -295,12 +295,7 @@ void TFormMain::btnQuitWYClick()
     }
     if (!AskYesNo(QStringLiteral("是否需要断开客户端与网银的连接？"), QStringLiteral("退出联机")))
         return;
-    TUSER& session = Session();
-    session.CUSTOMERID.clear();
-    session.USERID.clear();
-    session.SKEY.clear();
-    session.TXCODE.clear();
-    session.Online = false;
+    Session().ClearLogon();
     if (ResetPayFileOnLogoff)
         ResetPayFileOnLogoff();
     if (BlankTransport)

@@ -4,6 +4,8 @@
 #include "books/fmpayerbook.h"
 #include "books/fmpaylocalbook.h"
 #include "books/fmusagebook.h"
+#include "server/fmubank.h"
+#include "shell/datamain.h"
 #include "shell/formplaceholder.h"
 
 #include <QDialog>
@@ -14,6 +16,12 @@ constexpr ShowHow Work = ShowHow::InWorkArea;
 constexpr ShowHow Modal = ShowHow::Modal;
 constexpr Logon NoLogon = Logon::NotNeeded;
 constexpr Logon LogonFirst = Logon::Needed;
+
+// A fresh reference-data dialog over the program's parameter directory.
+QWidget* MakeUBankDialog()
+{
+    return new TFormUBank(DataMain().ParamDir());
+}
 
 // Replace nullptr with &MakeScreen<TClass> (or a function returning the long-lived instance)
 // once the screen exists.
@@ -26,7 +34,7 @@ constexpr TScreenEntry kScreens[] = {
     {5, "TfrmDlClParam", u"更新客户端软件参数", Modal, LogonFirst, nullptr},
     {6, "TfmDetailBrowserFileLink", u"账户明细联机查询", Work, LogonFirst, nullptr},
     {7, "TfmDealBrowserFileLink", u"交易流水联机查询", Work, LogonFirst, nullptr},
-    {8, "TFormUBank", u"他行信息文件更新", Modal, NoLogon, nullptr},
+    {8, "TFormUBank", u"他行信息文件更新", Modal, NoLogon, &MakeUBankDialog},
     {9, "TfmPayerBook", u"付款人名册", Work, NoLogon, &MakeScreen<TfmPayerBook>},
     {10, "TfmPayeeBook", u"收款人名册", Work, NoLogon, &MakeScreen<TfmPayeeBook>},
     {11, "TfmpaylocalBook", u"本地名册", Work, NoLogon, &MakeScreen<TfmpaylocalBook>},

@@ -37,18 +37,19 @@ protected:
         data.write(QStringLiteral("param/ClientSys.ini"),
                    Gbk::encode(u"[B2B]\r\nURL=http://127.0.0.1:9\r\nVerTime=20261201\r\n"
                                u"WebSite=https://ebank.chenglan.example/\r\n"));
-        dataMain = std::make_unique<TDataMain>(data.path()); // the book screens behind codes 9-12 read it
-        SetDataMain(dataMain.get());
     }
     void TearDown() override
     {
-        Session() = TUSER();
+        form.reset();
         SetDataMain(nullptr);
+        Session() = TUSER();
     }
 
     TFormMain& openMain()
     {
         form = std::make_unique<TFormMain>(data.path());
+        dataMain = std::make_unique<TDataMain>(data.path());
+        SetDataMain(dataMain.get());
         form->RunModal = [this](QDialog& dialog) { modalCaptions.append(dialog.windowTitle()); };
         form->resize(1000, 700);
         form->show();
@@ -85,8 +86,8 @@ protected:
 
     TempDataDir data;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TDataMain> dataMain;
     std::unique_ptr<TFormMain> form;
+    std::unique_ptr<TDataMain> dataMain;
     QStringList modalCaptions;
 };
 

@@ -11,12 +11,6 @@ constexpr std::array<QString TPayerInfo::*, 6> PayerColumns = {
 
 constexpr int MaxSkippedEmptyRows = 50;
 
-// Keeps long account numbers text in a spreadsheet program; the imports trim it away.
-QString AsTextCell(const QString& value)
-{
-    return u'\t' + value + u' ';
-}
-
 TInfoConfig AtPath(const TInfoConfig& layout, const QString& path)
 {
     TInfoConfig config = layout;
@@ -78,7 +72,7 @@ QList<QStringList> PayerSheetRows(const PayerList& payers)
     for (const TPayerInfo& payer : payers) {
         QStringList& row = rows.emplace_back();
         for (QString TPayerInfo::*field : PayerColumns)
-            row.append(AsTextCell(payer.*field));
+            row.append(payer.*field);
     }
     return rows;
 }
@@ -88,9 +82,7 @@ QList<QStringList> PayeeSheetRows(const PayeeList& payees)
     QList<QStringList> rows;
     rows.reserve(qsizetype(payees.size()));
     for (const TPayeeInfo& payee : payees) {
-        QStringList& row = rows.emplace_back();
-        for (const QString& value : PayeeColumns(payee))
-            row.append(AsTextCell(value));
+        rows.append(PayeeColumns(payee));
     }
     return rows;
 }

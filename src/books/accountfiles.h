@@ -23,8 +23,8 @@ PayeeList ReadPayeeFile(const TDataMain& data, const QString& path, const TInfoC
 // stopped by an empty row that follows 50 skipped ones (as the payee import reads them).
 PayerList PayersFromSheet(const SheetData& sheet);
 
-// Export rows in the import's column order; each cell is a TAB, the value and a space, so that a
-// spreadsheet program keeps long account numbers as text.
+// Export rows in the import's column order. Each cell holds the value itself: the spreadsheet
+// layer writes text cells, so long account numbers stay text.
 QList<QStringList> PayerSheetRows(const PayerList& payers);
 QList<QStringList> PayeeSheetRows(const PayeeList& payees);
 

@@ -1,6 +1,7 @@
 #include "books/fmdefpayer.h"
 
 #include "books/accountcolumns.h"
+#include "records/amounts.h"
 #include "shell/datamain.h"
 
 #include <QComboBox>
@@ -77,7 +78,7 @@ void TFormDefPayer::Fill(const TPayerInfo& payer, const PayerList& book)
     m_branch->setText(payer.BranchName);
     m_counter->setText(payer.CounterName);
     m_rightType->setText(RightTypeText(payer));
-    m_balance->setText(payer.Balance.isZero() ? QString() : payer.Balance.toFixed2(true));
+    m_balance->setText(FormatAmount(payer.Balance, true));
     m_balanceDate->setText(payer.BalanceDate);
     m_group->addItems(DistinctValues({&book}, &TPayerInfo::SortId));
     m_group->setEditText(payer.SortId);

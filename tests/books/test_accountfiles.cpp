@@ -28,7 +28,7 @@ TEST(AccountSheet, ReadingStopsAtAnEmptyRowAfterFiftyEmptyOnes)
     EXPECT_EQ(PayerAccounts(PayersFromSheet(SheetWithFirstCells(60, {1, 53}))), L({u"1"}));
 }
 
-TEST(AccountSheet, ExportCellsAreTabValueSpaceInTheImportsColumnOrder)
+TEST(AccountSheet, ExportCellsHoldTheValuesInTheImportsColumnOrder)
 {
     TPayerInfo payer = MakePayer(u"6222000011112222333"_s, u"甲公司"_s, u"组"_s);
     payer.CounterName = u"海淀支行"_s;
@@ -36,18 +36,18 @@ TEST(AccountSheet, ExportCellsAreTabValueSpaceInTheImportsColumnOrder)
     payer.RightType = u"1"_s;
     const QList<QStringList> rows = PayerSheetRows({payer});
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0], (QStringList{u"\t6222000011112222333 "_s, u"\t甲公司 "_s, u"\t海淀支行 "_s, u"\t组 "_s,
-                                    u"\t别名 "_s, u"\t1 "_s}));
+    EXPECT_EQ(rows[0], (QStringList{u"6222000011112222333"_s, u"甲公司"_s, u"海淀支行"_s, u"组"_s, u"别名"_s,
+                                    u"1"_s}));
 
     TPayeeInfo payee = MakePayee(u"9"_s, u"0"_s, u"7"_s);
     payee.AreaProv = u"省"_s;
     payee.BankCode = u"B"_s;
     const QList<QStringList> payeeRows = PayeeSheetRows({payee});
     ASSERT_EQ(payeeRows[0].size(), 18);
-    EXPECT_EQ(payeeRows[0][6], u"\t7 ");
-    EXPECT_EQ(payeeRows[0][9], u"\t0 ");
-    EXPECT_EQ(payeeRows[0][15], u"\tB ");
-    EXPECT_EQ(payeeRows[0][17], u"\t省 ");
+    EXPECT_EQ(payeeRows[0][6], u"7");
+    EXPECT_EQ(payeeRows[0][9], u"0");
+    EXPECT_EQ(payeeRows[0][15], u"B");
+    EXPECT_EQ(payeeRows[0][17], u"省");
 }
 
 TEST(AccountSheet, ExportedWorkbooksReadBackFieldByField)

@@ -1,5 +1,9 @@
 #include "shell/screentable.h"
 
+#include "books/fmpayeebook.h"
+#include "books/fmpayerbook.h"
+#include "books/fmpaylocalbook.h"
+#include "books/fmusagebook.h"
 #include "server/fmubank.h"
 #include "shell/datamain.h"
 #include "shell/formplaceholder.h"
@@ -31,10 +35,10 @@ constexpr TScreenEntry kScreens[] = {
     {6, "TfmDetailBrowserFileLink", u"账户明细联机查询", Work, LogonFirst, nullptr},
     {7, "TfmDealBrowserFileLink", u"交易流水联机查询", Work, LogonFirst, nullptr},
     {8, "TFormUBank", u"他行信息文件更新", Modal, NoLogon, &MakeUBankDialog},
-    {9, "TfmPayerBook", u"付款人名册", Work, NoLogon, nullptr},
-    {10, "TfmPayeeBook", u"收款人名册", Work, NoLogon, nullptr},
-    {11, "TfmpaylocalBook", u"本地名册", Work, NoLogon, nullptr},
-    {12, "TfmUsageBook", u"转账用途", Work, NoLogon, nullptr},
+    {9, "TfmPayerBook", u"付款人名册", Work, NoLogon, &MakeScreen<TfmPayerBook>},
+    {10, "TfmPayeeBook", u"收款人名册", Work, NoLogon, &MakeScreen<TfmPayeeBook>},
+    {11, "TfmpaylocalBook", u"本地名册", Work, NoLogon, &MakeScreen<TfmpaylocalBook>},
+    {12, "TfmUsageBook", u"转账用途", Work, NoLogon, &MakeScreen<TfmUsageBook>},
     {13, "TFormCertPay", u"中央财政批量支付文件制作", Work, NoLogon, nullptr},
     {14, "TFormSubstPayRetDownLoad", u"代发代扣批量结果文件下载", Work, NoLogon, nullptr},
     {15, "TFormCertPayerBook", u"中央财政支付付款人名册", Work, NoLogon, nullptr},

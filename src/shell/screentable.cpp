@@ -1,5 +1,6 @@
 #include "shell/screentable.h"
 
+#include "batch/fmbatch.h"
 #include "books/fmpayeebook.h"
 #include "books/fmpayerbook.h"
 #include "books/fmpaylocalbook.h"
@@ -26,7 +27,7 @@ QWidget* MakeUBankDialog()
 // Replace nullptr with &MakeScreen<TClass> (or a function returning the long-lived instance)
 // once the screen exists.
 constexpr TScreenEntry kScreens[] = {
-    {0, "TFormBatch", u"批量制单", Work, NoLogon, nullptr},
+    {0, "TFormBatch", u"批量制单", Work, NoLogon, &MakeScreen<TFormBatch>},
     {1, "TfmPayFile", u"浏览转化外部文件", Work, NoLogon, nullptr},
     {2, "TfmPayoutcomefile", u"批量代发代扣交易结果浏览", Work, NoLogon, nullptr},
     {3, "TfmDetailBrowserFile", u"浏览交易明细", Work, NoLogon, nullptr},

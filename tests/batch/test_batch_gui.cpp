@@ -287,6 +287,24 @@ TEST_F(BatchScreenTest, SpreadsheetExportReadsBackThroughTheImport)
     }
 }
 
+TEST_F(BatchScreenTest, EnterModifiesAndEscapeCloses)
+{
+    newPayment([](TFormDefMoney& d) {
+        entry::enter(d, u"6222000011112222"_s, u"6222111100001111"_s, u"货款"_s, u"10"_s);
+    });
+    {
+        ModalScript<TFormDefMoney> change([](TFormDefMoney& d) {
+            entry::setPurposeAndAmount(d, u"改过的用途"_s, u"11"_s);
+            entry::clickOk(d);
+        });
+        QTest::keyClick(find<TZurevGrid>("Grid"), Qt::Key_Return);
+    }
+    EXPECT_EQ(screen->Model().Batch[0].Usage, u"改过的用途");
+    EXPECT_TRUE(Gbk::decode(dir.read(u"param/PayInfo.tmp"_s)).contains(u"改过的用途"));
+    QTest::keyClick(find<TZurevGrid>("Grid"), Qt::Key_Escape);
+    EXPECT_FALSE(screen->isVisible());
+}
+
 TEST_F(BatchScreenTest, AFullBatchTakesNoNewPayment)
 {
     BatchModel full;

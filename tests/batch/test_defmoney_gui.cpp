@@ -187,4 +187,12 @@ TEST_F(DefMoneyTest, PayeeChooserEditsSaveTheBookTheRowCameFrom)
     }
     EXPECT_TRUE(Gbk::decode(dir.read(u"param/PayeeLocal.xml"_s)).contains(u"9555800000001"));
     EXPECT_TRUE(dir.read(u"param/Payee.xml"_s).isEmpty());
+
+    // A new payee that is cancelled is dropped.
+    {
+        ModalScript<TFormDefPayee> cancel([](TFormDefPayee& d) { d.reject(); });
+        trigger(chooser, "actNew");
+    }
+    EXPECT_EQ(chooser.Rows().size(), 3u);
+    EXPECT_EQ(data->LocalPayeeBook.size(), 1u);
 }

@@ -1,23 +1,13 @@
 #include "batch/fmbatch.h"
 
-#include "batch/batchsheet.h"
-#include "batch/batchupload.h"
 #include "batch/fmdefmoney.h"
 #include "platform/dialogs.h"
-#include "platform/gbk.h"
-#include "platform/savefile.h"
-#include "server/logon.h"
-#include "server/request.h"
-#include "server/serverconfig.h"
-#include "server/session.h"
 #include "shell/datamain.h"
 #include "shell/formmain.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,20 +24,10 @@ namespace {
 const QString kGridKey = QStringLiteral("Batch");
 constexpr int PasswordMaxLength = 12;
 constexpr int FailPanelMinimum = 60;
-constexpr int FailPanelShown = 200;
-constexpr int FailPanelTooSmall = 100;
 
 QString workFile()
 {
     return DataMain().ParamFile(QStringLiteral("PayInfo.tmp"));
-}
-
-// The chosen name with ext appended when it has no suffix of its own.
-QString withDefaultSuffix(const QString& path, const QString& ext)
-{
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + u'.' + ext;
 }
 
 void setColumns(TZurevGrid* grid, const QStringList& titles, const QList<int>& widths)
@@ -334,149 +314,6 @@ void TFormBatch::actClearExecute()
     Changed();
 }
 
-void TFormBatch::actExportExecute()
-{
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName(
-            {QStringLiteral("导出"), {}, {}, QStringLiteral("文本文件(*.txt);;所有文件(*.*)")}),
-        QStringLiteral("txt"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!ExportBatchText(m_model, path, DataMain(), &error))
-        ShowError(error);
-}
-
-void TFormBatch::ExportExcel()
-{
-    if (m_model.isEmpty()) {
-        Warn(QStringLiteral("当前没有数据可以导出,请先更新数据!"), Caption::system());
-        return;
-    }
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName(
-            {QStringLiteral("导出Excel"), {}, {}, QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)")}),
-        QStringLiteral("xls"));
-    if (path.isEmpty())
-        return;
-    // Offline there is no session to ask with: the trade type known from the last logon serves.
-    const int tradeType = Session().Online ? QueryTradeType() : Session().TradeType;
-    if (!WriteWorkbook(path, BatchSheetRows(m_model.Batch, tradeType)))
-        Warn(QStringLiteral("连接到EXCEL文件失败!"), Caption::system());
-}
-
-void TFormBatch::actImportExecute()
-{
-    const QString path = Dialogs().openFileName(
-        {QStringLiteral("导入"), {}, {}, QStringLiteral("文本文件(*.txt);;Excel文件(*.xls *.xlsx)")});
-    if (path.isEmpty())
-        return;
-    if (path.contains(QStringLiteral(".xls"), Qt::CaseInsensitive))
-        ImportSheet(path);
-    else
-        ImportText(path);
-}
-
-void TFormBatch::ImportText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(path + QStringLiteral("：") + file.errorString());
-        return;
-    }
-    const ImportResult result = ImportTextLines(m_model, ImportLines(file.readAll()), DataMain(),
-                                                ClerkImportQuestions(windowTitle()));
-    if (result.added > 0)
-        Changed();
-}
-
-void TFormBatch::ImportSheet(const QString& path)
-{
-    QString error;
-    const std::optional<SheetData> sheet = ReadSheet(path, 1, &error);
-    if (!sheet) {
-        ShowError(error);
-        return;
-    }
-    const ImportResult result =
-        ImportSheetRows(m_model, *sheet, DataMain(), ClerkImportQuestions(windowTitle()));
-    if (result.added > 0)
-        Changed();
-}
-
-void TFormBatch::actSubmitExecute()
-{
-    QString password = edtPwd->text();
-    if (const auto problem = CheckBeforeSubmit(m_model, password)) {
-        Dialogs().message(*problem);
-    } else {
-        if (!Session().Online && FormMain())
-            FormMain()->btnEnterClick();
-        if (Session().Online)
-            Submit(password);
-    }
-    edtPwd->clear();
-    WipeSecret(password);
-}
-
-void TFormBatch::SetWindowsEnabled(bool enabled)
-{
-    if (TFormMain* main = FormMain())
-        main->setEnabled(enabled);
-    setEnabled(enabled);
-}
-
-void TFormBatch::Submit(const QString& password)
-{
-    // The body holds the password: wiped however the request ends.
-    struct BodyWiper
-    {
-        QByteArray& bytes;
-        ~BodyWiper() { WipeSecret(bytes); }
-    };
-    SetWindowsEnabled(false);
-    try {
-        const int tradeType = QueryTradeType();
-        const UploadRoute route = UploadRouteFor(tradeType);
-        RSend2Srv request;
-        request.Url = Server().URL + route.path;
-        request.Headers = UploadHeaders();
-        const BodyWiper wiper{request.PostData};
-        request.PostData = UploadBody(m_model.Batch, password, route.txCode, Session());
-        TGetData::Send2Srv(request);
-        const ReplyDocument reply(request.Reply);
-        CheckReply(reply);
-        ShowOutcome(ReadUploadReply(reply.Root(), tradeType));
-    } catch (const EResponseError& error) {
-        ShowError(error.Message());
-    }
-    SetWindowsEnabled(true);
-}
-
-void TFormBatch::ShowOutcome(const UploadOutcome& outcome)
-{
-    if (outcome.failPanel == UploadOutcome::Panel::Show) {
-        lblSum->setText(outcome.sumText);
-        m_model.Failed = outcome.failed;
-        SetGridRows(*grdFail, int(m_model.Failed.size()));
-        ShowFailPanel();
-    } else if (outcome.failPanel == UploadOutcome::Panel::Hide) {
-        gbFail->hide();
-    }
-    for (const MessageRequest& box : outcome.boxes)
-        Dialogs().message(box);
-}
-
-void TFormBatch::ShowFailPanel()
-{
-    gbFail->show();
-    QList<int> sizes = m_splitter->sizes();
-    if (sizes.size() == 2 && sizes[1] <= FailPanelTooSmall) {
-        const int total = sizes[0] + sizes[1];
-        m_splitter->setSizes({qMax(0, total - FailPanelShown), FailPanelShown});
-    }
-}
-
 void TFormBatch::FailDoubleClicked(int row)
 {
     if (row < 0 || std::size_t(row) >= m_model.Failed.size())
@@ -486,21 +323,6 @@ void TFormBatch::FailDoubleClicked(int row)
         return;
     SelectIndex(index);
     actModifyExecute();
-}
-
-void TFormBatch::btnSaveClick()
-{
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName({QStringLiteral("另存为"), {}, {}, QStringLiteral("文本文档 (*.txt)")}),
-        QStringLiteral("txt"));
-    if (path.isEmpty())
-        return;
-    QString text;
-    for (const TFailBat& record : m_model.Failed)
-        text += record.fields().join(u'|') + QStringLiteral("\r\n");
-    QString error;
-    if (!SaveFileAtomically(path, Gbk::encode(text), &error))
-        ShowError(QStringLiteral("文件保存失败，可能目标文件已打开或具有只读属性，") + error);
 }
 
 void TFormBatch::btnHideClick()

@@ -1,0 +1,110 @@
+// The batch screen's files: the text export with its batch log, the spreadsheet export, the
+// text and spreadsheet imports, and the saved list of rejected records.
+#include "batch/batchsheet.h"
+#include "batch/fmbatch.h"
+#include "platform/dialogs.h"
+#include "platform/gbk.h"
+#include "platform/savefile.h"
+#include "server/request.h"
+#include "server/session.h"
+#include "shell/datamain.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The chosen name with ext appended when it has no suffix of its own.
+QString withDefaultSuffix(const QString& path, const QString& ext)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + ext;
+}
+
+} // namespace
+
+void TFormBatch::actExportExecute()
+{
+    const QString path = withDefaultSuffix(
+        Dialogs().saveFileName(
+            {QStringLiteral("导出"), {}, {}, QStringLiteral("文本文件(*.txt);;所有文件(*.*)")}),
+        QStringLiteral("txt"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!ExportBatchText(m_model, path, DataMain(), &error))
+        ShowError(error);
+}
+
+void TFormBatch::ExportExcel()
+{
+    if (m_model.isEmpty()) {
+        Warn(QStringLiteral("当前没有数据可以导出,请先更新数据!"), Caption::system());
+        return;
+    }
+    const QString path = withDefaultSuffix(
+        Dialogs().saveFileName(
+            {QStringLiteral("导出Excel"), {}, {}, QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)")}),
+        QStringLiteral("xls"));
+    if (path.isEmpty())
+        return;
+    // Offline there is no session to ask with: the trade type known from the last logon serves.
+    const int tradeType = Session().Online ? QueryTradeType() : Session().TradeType;
+    if (!WriteWorkbook(path, BatchSheetRows(m_model.Batch, tradeType)))
+        Warn(QStringLiteral("连接到EXCEL文件失败!"), Caption::system());
+}
+
+void TFormBatch::actImportExecute()
+{
+    const QString path = Dialogs().openFileName(
+        {QStringLiteral("导入"), {}, {}, QStringLiteral("文本文件(*.txt);;Excel文件(*.xls *.xlsx)")});
+    if (path.isEmpty())
+        return;
+    if (path.contains(QStringLiteral(".xls"), Qt::CaseInsensitive))
+        ImportSheet(path);
+    else
+        ImportText(path);
+}
+
+void TFormBatch::ImportText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowError(path + QStringLiteral("：") + file.errorString());
+        return;
+    }
+    const ImportResult result = ImportTextLines(m_model, ImportLines(file.readAll()), DataMain(),
+                                                ClerkImportQuestions(windowTitle()));
+    if (result.added > 0)
+        Changed();
+}
+
+void TFormBatch::ImportSheet(const QString& path)
+{
+    QString error;
+    const std::optional<SheetData> sheet = ReadSheet(path, 1, &error);
+    if (!sheet) {
+        ShowError(error);
+        return;
+    }
+    const ImportResult result =
+        ImportSheetRows(m_model, *sheet, DataMain(), ClerkImportQuestions(windowTitle()));
+    if (result.added > 0)
+        Changed();
+}
+
+void TFormBatch::btnSaveClick()
+{
+    const QString path = withDefaultSuffix(
+        Dialogs().saveFileName({QStringLiteral("另存为"), {}, {}, QStringLiteral("文本文档 (*.txt)")}),
+        QStringLiteral("txt"));
+    if (path.isEmpty())
+        return;
+    QString text;
+    for (const TFailBat& record : m_model.Failed)
+        text += record.fields().join(u'|') + QStringLiteral("\r\n");
+    QString error;
+    if (!SaveFileAtomically(path, Gbk::encode(text), &error))
+        ShowError(QStringLiteral("文件保存失败，可能目标文件已打开或具有只读属性，") + error);
+}

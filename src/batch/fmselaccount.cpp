@@ -1,8 +1,8 @@
 #include "batch/fmselaccount.h"
 
 #include "books/accountcolumns.h"
+#include "books/bookscreen.h"
 #include "books/fmdefpayee.h"
-#include "platform/dialogs.h"
 #include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 
@@ -14,12 +14,6 @@
 namespace {
 
 const QList<int> kColumnWidths{40, 150, 180, 200, 80, 80, 60};
-
-void reportSave(bool saved, const QString& error)
-{
-    if (!saved)
-        ShowError(error);
-}
 
 } // namespace
 
@@ -214,7 +208,7 @@ void TFormSelPayee::NewPayee()
     Refresh();
     SelectIndex(int(m_rows.size()) - 1);
     QString error;
-    reportSave(books.SaveLocalPayeeBook(&error), error);
+    ReportSave(books.SaveLocalPayeeBook(&error), error);
 }
 
 void TFormSelPayee::ModifyPayee()
@@ -233,5 +227,5 @@ void TFormSelPayee::ModifyPayee()
     if (source.index < book.size())
         book[source.index] = payee;
     QString error;
-    reportSave(source.payeeBook ? books.SavePayeeBook(&error) : books.SaveLocalPayeeBook(&error), error);
+    ReportSave(source.payeeBook ? books.SavePayeeBook(&error) : books.SaveLocalPayeeBook(&error), error);
 }

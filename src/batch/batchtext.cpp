@@ -25,6 +25,23 @@ QByteArray BatchTextBytes(const PaymentList& batch)
     return Gbk::encode(text);
 }
 
+QString UnencodableLineProblem(const PaymentList& batch)
+{
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const QString line = batch[i].ToLine(int(i) + 1);
+        qsizetype bad = 0;
+        // The round trip is exact for every line GBK can hold; only a line that fails it is
+        // searched character by character.
+        if (Gbk::decode(Gbk::encode(line)) != line && !Gbk::canEncode(line, &bad)) {
+            const qsizetype length = line.at(bad).isHighSurrogate() ? 2 : 1;
+            return QStringLiteral("第%1笔付款含有无法用GBK编码表示的字符“%2”，请修改后再试。")
+                .arg(i + 1)
+                .arg(line.mid(bad, length));
+        }
+    }
+    return {};
+}
+
 QString BatchLogName(const QString& exportPath)
 {
     const QString name = QFileInfo(exportPath).fileName();

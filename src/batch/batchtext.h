@@ -14,6 +14,10 @@ class TDataMain;
 // lines make the file part of the online submission.
 QByteArray BatchTextBytes(const PaymentList& batch);
 
+// The record lines travel in GBK: a character it cannot hold would reach the bank as "?". The
+// text telling the clerk which payment holds the first such character; empty when there is none.
+QString UnencodableLineProblem(const PaymentList& batch);
+
 // The batch log kept beside each export: the export's file name without its directory and its
 // last four characters (the ".txt"), + ".xml".
 QString BatchLogName(const QString& exportPath);

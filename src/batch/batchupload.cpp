@@ -1,5 +1,7 @@
 #include "batch/batchupload.h"
 
+#include "batch/batchtext.h"
+
 #include "platform/gbk.h"
 #include "server/session.h"
 
@@ -81,6 +83,8 @@ std::optional<MessageRequest> CheckBeforeSubmit(const BatchModel& model, const Q
 {
     if (model.isEmpty())
         return box(Caption::hint(), QStringLiteral("当前没有数据可以提交！"), DialogIcon::Information);
+    if (const QString problem = UnencodableLineProblem(model.Batch); !problem.isEmpty())
+        return box(Caption::hint(), problem, DialogIcon::Warning);
     if (password.trimmed().isEmpty())
         return box(Caption::hint(), QStringLiteral("请输入交易密码。"), DialogIcon::Information);
     if (password.size() < 6 || password.size() > 12)

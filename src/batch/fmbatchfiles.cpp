@@ -26,6 +26,10 @@ QString withDefaultSuffix(const QString& path, const QString& ext)
 
 void TFormBatch::actExportExecute()
 {
+    if (const QString problem = UnencodableLineProblem(m_model.Batch); !problem.isEmpty()) {
+        Warn(problem, Caption::hint());
+        return;
+    }
     const QString path = withDefaultSuffix(
         Dialogs().saveFileName(
             {QStringLiteral("导出"), {}, {}, QStringLiteral("文本文件(*.txt);;所有文件(*.*)")}),

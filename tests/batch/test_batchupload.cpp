@@ -71,6 +71,9 @@ TEST_F(BatchUploadTest, ChecksBeforeSubmitting)
     EXPECT_EQ(CheckBeforeSubmit(one, u"12345"_s)->caption, u"提示");
     EXPECT_FALSE(CheckBeforeSubmit(one, u"123456"_s));
     EXPECT_FALSE(CheckBeforeSubmit(one, u"123456789012"_s));
+    one.Batch.push_back(payment(0, 1, "2", u"货款😀"_s));
+    EXPECT_EQ(CheckBeforeSubmit(one, u"123456"_s)->text,
+              u"第2笔付款含有无法用GBK编码表示的字符“😀”，请修改后再试。");
 }
 
 TEST_F(BatchUploadTest, FullSuccessShowsTheCounts)

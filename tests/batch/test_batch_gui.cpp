@@ -331,6 +331,12 @@ TEST_F(BatchScreenTest, RejectedListSavesAndHides)
     EXPECT_EQ(
         Gbk::decode(dir.read(u"无效记录.txt"_s)),
         u"001|6222000011112222|東方誠信贸易有限公司|6222111100002222|浦东仓储有限公司|收款账号不存在\r\n");
+    dialogs.clear();
+    dialogs.saveFile(dir.file(u"无此目录/无效记录.txt"_s));
+    QTest::mouseClick(find<QPushButton>("btnSave"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].caption, u"错误");
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(u"文件保存失败，可能目标文件已打开或具有只读属性，"));
     QTest::mouseClick(find<QPushButton>("btnHide"), Qt::LeftButton);
     EXPECT_FALSE(find<QGroupBox>("gbFail")->isVisible());
 }

@@ -2,6 +2,7 @@
 // batch log), and reading the work file PayInfo.tmp. Each should stay under 20 ms.
 #include "batch/batchtext.h"
 #include "batch/batchupload.h"
+#include "platform/memorytuning.h"
 #include "platform/savefile.h"
 #include "server/session.h"
 #include "shell/datamain.h"
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <string_view>
 
 namespace {
 
@@ -92,4 +95,17 @@ BENCHMARK(ExportFile800)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportWithBatchLog800)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadWorkFile800)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The client keeps freed memory for reuse; so does the benchmark, to measure what the clerk sees
+// from the second export on. (--fresh-pages measures every run on fresh pages, as the first.)
+int main(int argc, char** argv)
+{
+    bool freshPages = false;
+    for (int i = 1; i < argc; ++i)
+        freshPages = freshPages || std::string_view(argv[i]) == "--fresh-pages";
+    if (!freshPages)
+        KeepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/memorytuning.h"
 #include "platform/qtdialogs.h"
 #include "server/serverlink.h"
 #include "shell/appfonts.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[])
 {
+    KeepFreedMemoryForReuse();
     TClientApplication app(argc, argv);
     // The application title. Not the display name: Qt would append that to every window caption.
     QApplication::setApplicationName(Caption::application());

@@ -94,6 +94,13 @@ public:
         return true;
     }
 
+    // True when the character surely has a GBK code; false means "ask ICU".
+    bool knownEncodable(QChar c) const
+    {
+        const quint16 code = m_fromUnicode[c.unicode()];
+        return c.unicode() < 0x80 || (code && code != kAmbiguous);
+    }
+
 private:
     static constexpr int kFirstLead = 0x81, kLastLead = 0xFE, kFirstTrail = 0x40, kLastTrail = 0xFE;
     static constexpr quint16 kAmbiguous = 0xFFFF;
@@ -148,7 +155,7 @@ bool canEncode(QStringView text, qsizetype* badIndex)
 {
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype n = codePointLength(text, i);
-        if (text[i].unicode() >= 0x80) {
+        if (n == 2 || !tables().knownEncodable(text[i])) {
             QStringEncoder encoder(kCodec);
             (void)QByteArray(encoder.encode(text.mid(i, n)));
             if (encoder.hasError()) {

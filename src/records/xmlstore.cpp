@@ -4,7 +4,6 @@
 #include "platform/savefile.h"
 
 #include <QFile>
-#include <QStringEncoder>
 
 #include <cstring>
 #include <string>
@@ -42,24 +41,16 @@ pugi::xml_node firstTextChild(pugi::xml_node element)
     return {};
 }
 
-struct StringWriter final : pugi::xml_writer
-{
-    std::string out;
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
-
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\"?>\r\n";
 
 // GBK bytes of text; a character GBK has no code for becomes a character reference. Only
 // element text can hold such characters, since the names are ASCII.
 QByteArray encodeWithReferences(const QString& text)
 {
-    QStringEncoder encoder("GBK");
-    QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError())
-        return bytes;
-    bytes.clear();
     qsizetype badIndex = 0;
+    if (Gbk::canEncode(text, &badIndex))
+        return Gbk::encode(text);
+    QByteArray bytes;
     QStringView rest(text);
     while (!rest.isEmpty()) {
         if (Gbk::canEncode(rest, &badIndex)) {
@@ -73,6 +64,38 @@ QByteArray encodeWithReferences(const QString& text)
     }
     return bytes;
 }
+
+// Converts the document to GBK piece by piece as the DOM writes it: a whole-document UTF-8
+// copy and its UTF-16 copy cost more in fresh memory pages than the conversion itself.
+class GbkWriter final : public pugi::xml_writer
+{
+public:
+    QByteArray out;
+
+    void write(const void* data, size_t size) override
+    {
+        m_pending.append(static_cast<const char*>(data), qsizetype(size));
+        const qsizetype complete = completeUtf8Length(m_pending);
+        out += encodeWithReferences(QString::fromUtf8(m_pending.constData(), complete));
+        m_pending.remove(0, complete);
+    }
+
+private:
+    // The length of bytes without a character cut off at its end.
+    static qsizetype completeUtf8Length(const QByteArray& bytes)
+    {
+        for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+            const auto byte = uchar(bytes[bytes.size() - back]);
+            if ((byte & 0xC0) == 0x80)
+                continue; // a continuation byte: look further back for the lead
+            const qsizetype needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return needed > back ? bytes.size() - back : bytes.size();
+        }
+        return bytes.size();
+    }
+
+    QByteArray m_pending;
+};
 
 } // namespace
 
@@ -192,12 +215,11 @@ pugi::xml_node FindElement(pugi::xml_node parent, QStringView name, QStringView 
 
 QByteArray GbXmlBytes(const pugi::xml_document& document)
 {
-    StringWriter writer;
+    GbkWriter writer;
+    writer.out = kDeclaration;
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    QByteArray bytes(kDeclaration);
-    bytes += encodeWithReferences(QString::fromUtf8(writer.out.data(), qsizetype(writer.out.size())));
-    bytes += "\r\n";
-    return bytes;
+    writer.out += "\r\n";
+    return writer.out;
 }
 
 bool SaveGbXml(const pugi::xml_document& document, const QString& path, QString* error)

@@ -74,3 +74,11 @@ TPayMoneyInfo BatchFixture::paymentToOtherBank(const char* amount) const
     p.Usage = QStringLiteral("货款");
     return p;
 }
+
+QStringList RecordLines(const PaymentList& batch)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        out.append(batch[i].ToLine(int(i) + 1));
+    return out;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/batchmodel.h"
 #include "records/payinfo.h"
 #include "shell/datamain.h"
 #include "support/tempdir.h"
@@ -12,6 +13,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+// The record lines of a batch, numbered as the export numbers them.
+QStringList RecordLines(const PaymentList& batch);
 
 // A data directory with a small payer book and payee books, and payments made from them.
 class BatchFixture : public ::testing::Test

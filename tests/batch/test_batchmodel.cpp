@@ -19,14 +19,6 @@ QStringList seqNos(const FailList& failed)
     return out;
 }
 
-QStringList lines(const PaymentList& batch)
-{
-    QStringList out;
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        out.append(batch[i].ToLine(int(i) + 1));
-    return out;
-}
-
 } // namespace
 
 TEST_F(BatchModelTest, RemovingPaymentsRenumbersTheRefusedRecordsAfterThem)
@@ -77,7 +69,7 @@ TEST_F(BatchModelTest, WorkFileKeepsTheBatchBetweenRuns)
     BatchModel restored;
     restored.Batch.push_back(payment(0, 0, "9", QStringLiteral("old")));
     restored.load(path);
-    EXPECT_EQ(lines(restored.Batch), lines(model.Batch));
+    EXPECT_EQ(RecordLines(restored.Batch), RecordLines(model.Batch));
     EXPECT_EQ(restored.Batch[1].Payee.BankCode, u"308");
     EXPECT_TRUE(restored.Batch[0].SerialNo.isEmpty());
 }

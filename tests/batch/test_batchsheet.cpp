@@ -30,13 +30,6 @@ protected:
             sheet.columnCount = columns;
         return ImportSheetRows(model, sheet, *data, ClerkImportQuestions(QStringLiteral("批量制单")));
     }
-    static QStringList lines(const PaymentList& batch)
-    {
-        QStringList out;
-        for (std::size_t i = 0; i < batch.size(); ++i)
-            out.append(batch[i].ToLine(int(i) + 1));
-        return out;
-    }
     ScriptedDialogs dialogs;
 };
 
@@ -78,7 +71,7 @@ TEST_F(BatchSheetTest, BothLayoutsReadBackAsTheSamePayments)
             expected[1].Payee.BankCode.clear();
             expected[1].Payee.AreaCode.clear();
         }
-        EXPECT_EQ(lines(model.Batch), lines(expected));
+        EXPECT_EQ(RecordLines(model.Batch), RecordLines(expected));
         if (tradeType == 1) {
             EXPECT_EQ(model.Batch[0].SerialNo, u"KH001");
             EXPECT_EQ(model.Batch[0].Remark, u"四月");

@@ -15,14 +15,6 @@ protected:
     ScriptedDialogs dialogs;
 };
 
-QStringList lines(const PaymentList& batch)
-{
-    QStringList out;
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        out.append(batch[i].ToLine(int(i) + 1));
-    return out;
-}
-
 } // namespace
 
 TEST_F(BatchSheetFileTest, ExportedWorkbooksReadBackAsTheSamePayments)
@@ -46,6 +38,6 @@ TEST_F(BatchSheetFileTest, ExportedWorkbooksReadBackAsTheSamePayments)
             expected[2].Payee.BankCode.clear();
             expected[2].Payee.AreaCode.clear();
         }
-        EXPECT_EQ(lines(model.Batch), lines(expected));
+        EXPECT_EQ(RecordLines(model.Batch), RecordLines(expected));
     }
 }

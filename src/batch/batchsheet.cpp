@@ -1,5 +1,6 @@
 #include "batch/batchsheet.h"
 
+#include "records/amounts.h"
 #include "shell/datamain.h"
 
 namespace {

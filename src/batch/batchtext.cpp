@@ -3,19 +3,10 @@
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "platform/savefile.h"
+#include "records/amounts.h"
 #include "shell/datamain.h"
 
 #include <QFileInfo>
-
-QString TrimBlanks(QStringView text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin).toString();
-}
 
 QByteArray BatchTextBytes(const PaymentList& batch)
 {

@@ -26,9 +26,6 @@ QString BatchLogName(const QString& exportPath);
 bool ExportBatchText(const BatchModel& model, const QString& path, const TDataMain& data,
                      QString* error = nullptr);
 
-// Drops the blanks and control characters around text, nothing wider.
-QString TrimBlanks(QStringView text);
-
 // A line of an import file with its 1-based number in the file.
 struct NumberedLine
 {

@@ -36,6 +36,10 @@ QStringList SplitToArray(QStringView text, QStringView separator);
 // The piece n places before the last one (0 = the last); empty when there are not that many.
 QString PartFromEnd(QStringView text, QChar separator, int n);
 
+// Drops the blanks and control characters around text, nothing wider: the trim of record fields
+// and import cells, which leaves a full-width space alone.
+QString TrimBlanks(QStringView text);
+
 // The file name part of a path written with "/" or "\".
 QString LastPathPart(QStringView path);
 

@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 #include "platform/savefile.h"
+#include "records/amounts.h"
 
 #include <QFile>
 
@@ -19,17 +20,6 @@ pugi::xml_node startNode(pugi::xml_node parent)
             return child;
     }
     return {};
-}
-
-QString trimmedText(const char* text)
-{
-    QString s = QString::fromUtf8(text);
-    qsizetype begin = 0, end = s.size();
-    while (begin < end && s[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && s[end - 1].unicode() <= 0x20)
-        --end;
-    return (begin == 0 && end == s.size()) ? s : s.mid(begin, end - begin);
 }
 
 pugi::xml_node firstTextChild(pugi::xml_node element)
@@ -123,7 +113,7 @@ pugi::xml_node EnsureElement(pugi::xml_node parent, QStringView name)
 
 QString NodeText(pugi::xml_node node)
 {
-    return trimmedText(node.value());
+    return TrimBlanks(QString::fromUtf8(node.value()));
 }
 
 QString ChildText(pugi::xml_node parent, QStringView name, const QString& fallback)

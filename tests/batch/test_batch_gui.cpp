@@ -4,7 +4,7 @@
 #include "batch/batchtext.h"
 #include "batch/fmbatch.h"
 #include "batch/fmselaccount.h"
-#include "books/modalscript.h"
+#include "support/modalscript.h"
 #include "platform/gbk.h"
 #include "server/logon.h"
 #include "server/request.h"

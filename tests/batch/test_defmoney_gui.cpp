@@ -3,7 +3,7 @@
 
 #include "batch/fmselaccount.h"
 #include "books/fmdefpayee.h"
-#include "books/modalscript.h"
+#include "support/modalscript.h"
 #include "platform/gbk.h"
 #include "shell/zurevgrid.h"
 #include "support/scripteddialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bookfixtures.h"
-#include "modalscript.h"
+#include "support/modalscript.h"
 #include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 #include "support/scripteddialogs.h"

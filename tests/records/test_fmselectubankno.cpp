@@ -1,5 +1,6 @@
 #include "platform/gbk.h"
 #include "records/fmselectubankno.h"
+#include "support/modalscript.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -155,27 +155,20 @@ TEST(FormSelectUBankNo, SelectUBankNoReturnsTheChoiceOnlyOnOk)
     TDataMain dataMain(data.path());
     SetDataMain(&dataMain);
     const auto answer = [](bool pressOk) {
-        auto* timer = new QTimer;
-        auto* tries = new int(0);
-        QObject::connect(timer, &QTimer::timeout, [=] {
-            auto* dialog = qobject_cast<TFormSelectUBankNo*>(QApplication::activeModalWidget());
-            if (!dialog && ++*tries < 100)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            delete tries;
-            if (!dialog)
-                return;
-            choose(box(*dialog, "comUBranch"), 1);
-            choose(box(*dialog, "ComArea"), 1);
+        return [pressOk](TFormSelectUBankNo& dialog) {
+            choose(box(dialog, "comUBranch"), 1);
+            choose(box(dialog, "ComArea"), 1);
             const char* button = pressOk ? "btnOK" : "btnCancel";
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1StringView(button)), Qt::LeftButton);
-        });
-        timer->start(30);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1StringView(button)), Qt::LeftButton);
+        };
     };
-    answer(true);
-    EXPECT_EQ(TFormSelectUBankNo::SelectUBankNo(), QStringLiteral("102100000028"));
-    answer(false);
-    EXPECT_TRUE(TFormSelectUBankNo::SelectUBankNo().isEmpty());
+    {
+        ModalScript<TFormSelectUBankNo> ok(answer(true));
+        EXPECT_EQ(TFormSelectUBankNo::SelectUBankNo(), QStringLiteral("102100000028"));
+    }
+    {
+        ModalScript<TFormSelectUBankNo> cancel(answer(false));
+        EXPECT_TRUE(TFormSelectUBankNo::SelectUBankNo().isEmpty());
+    }
     SetDataMain(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "platform/gbk.h"
 #include "server/fmubank.h"
+#include "support/modalscript.h"
 #include "support/scripteddialogs.h"
 #include "support/tempdir.h"
 
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -105,21 +105,10 @@ TEST(FormUBank, ExecuteUpdatesTheProgramsParameterDirectory)
     SetDataMain(&dataMain);
     data.write(QStringLiteral("zhlhh/AREACODE.TXT"), Gbk::encode(u"北京|北京市|1000|\r\n"));
     dialogs.openFile(data.file(QStringLiteral("zhlhh/AREACODE.TXT")));
-    auto* timer = new QTimer;
-    auto* tries = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* form = qobject_cast<TFormUBank*>(QApplication::activeModalWidget());
-        if (!form && ++*tries < 100)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete tries;
-        if (!form)
-            return;
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
-        form->reject();
+    ModalScript<TFormUBank> update([](TFormUBank& form) {
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        form.reject();
     });
-    timer->start(30);
     TFormUBank::Execute(nullptr);
     SetDataMain(nullptr);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("文件已更新完成！")});

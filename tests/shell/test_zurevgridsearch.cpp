@@ -1,53 +1,21 @@
 #include "shell/formsearch.h"
 #include "shell/zurevgrid.h"
+#include "support/modalscript.h"
 #include "support/scripteddialogs.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-// Acts on the find dialog once it is up as a modal window. Gives up after a few seconds, so a
-// dialog that never comes fails the test instead of hanging it.
-class WhenSearchDialogShown
-{
-public:
-    explicit WhenSearchDialogShown(std::function<void(TFormSearch&)> action) : m_action(std::move(action))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
-        m_poll.start(10);
-    }
-    bool happened() const { return m_happened; }
-
-private:
-    void poll()
-    {
-        if (auto* form = qobject_cast<TFormSearch*>(QApplication::activeModalWidget())) {
-            m_poll.stop();
-            m_happened = true;
-            m_action(*form);
-        } else if (m_deadline.hasExpired()) {
-            m_poll.stop();
-        }
-    }
-
-    std::function<void(TFormSearch&)> m_action;
-    QTimer m_poll;
-    QDeadlineTimer m_deadline{5000};
-    bool m_happened = false;
-};
 
 template <typename T> T* control(QWidget& form, const char* name)
 {
@@ -144,7 +112,7 @@ TEST_F(SearchTest, FindNextOnTheLastRowFindsNothing)
 TEST_F(SearchTest, FindNextWithoutTextOpensTheDialog)
 {
     grid.SetRow(3);
-    WhenSearchDialogShown fill([](TFormSearch& form) {
+    ModalScript<TFormSearch> fill([](TFormSearch& form) {
         EXPECT_EQ(control<QLineEdit>(form, "EditInput")->text(), QString());
         EXPECT_EQ(control<QComboBox>(form, "ComCol")->currentIndex(), 1) << "the current column";
         control<QLineEdit>(form, "EditInput")->setText(QStringLiteral("丁"));
@@ -153,7 +121,7 @@ TEST_F(SearchTest, FindNextWithoutTextOpensTheDialog)
         control<QPushButton>(form, "btnOK")->click();
     });
     grid.FindNext(true);
-    ASSERT_TRUE(fill.happened());
+    ASSERT_TRUE(fill.ran());
     EXPECT_EQ(grid.Row(), 4);
     EXPECT_EQ(grid.SearchData().SearchCol, 2);
     EXPECT_EQ(grid.SearchData().SearchText, QStringLiteral("丁"));
@@ -163,7 +131,7 @@ TEST_F(SearchTest, DialogRefusesEmptyTextAndStartsFromTheLastSearch)
 {
     searchFor(QStringLiteral("7"), TMatchMode::Exact, 2);
     grid.SetRow(2);
-    WhenSearchDialogShown fill([this](TFormSearch& form) {
+    ModalScript<TFormSearch> fill([this](TFormSearch& form) {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("查找"));
         EXPECT_EQ(control<QLineEdit>(form, "EditInput")->text(), QStringLiteral("7"));
         EXPECT_EQ(control<QComboBox>(form, "ComCol")->count(), 3);
@@ -185,7 +153,7 @@ TEST_F(SearchTest, DialogRefusesEmptyTextAndStartsFromTheLastSearch)
         control<QPushButton>(form, "btnOK")->click();
     });
     grid.Search();
-    ASSERT_TRUE(fill.happened());
+    ASSERT_TRUE(fill.ran());
     ASSERT_FALSE(dialogs.shown().isEmpty());
     EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("查找"));
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("查找的文字不能为空!"));
@@ -197,12 +165,12 @@ TEST_F(SearchTest, DialogRefusesEmptyTextAndStartsFromTheLastSearch)
 TEST_F(SearchTest, CancelKeepsTheSearchState)
 {
     searchFor(QStringLiteral("62"), TMatchMode::Exact, 1);
-    WhenSearchDialogShown cancel([](TFormSearch& form) {
+    ModalScript<TFormSearch> cancel([](TFormSearch& form) {
         control<QLineEdit>(form, "EditInput")->setText(QStringLiteral("99"));
         control<QPushButton>(form, "btnCancel")->click();
     });
     grid.Search();
-    ASSERT_TRUE(cancel.happened());
+    ASSERT_TRUE(cancel.ran());
     EXPECT_EQ(grid.SearchData().SearchText, QStringLiteral("62"));
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_TRUE(dialogs.shown().isEmpty());

@@ -2,6 +2,7 @@
 
 #include "records/fiscal.h"
 #include "records/payinfo.h"
+#include "shell/workstate.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +36,7 @@ public:
     CertPayeeList CertPayeeBook;
     CertAddInfoList CertAddInfoBook;
     QString LastPayAccNo;
+    TWorkState Work; // the lines the file screens share
 
     // Book lookups; account numbers compare exactly. Pointers stay valid until the book changes.
     TPayerInfo* FindPayer(const QString& accNo);

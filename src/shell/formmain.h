@@ -16,8 +16,7 @@ class QTreeWidget;
 struct TScreenEntry;
 
 // The main window: the banner with the five buttons, the function menu, and the work area that
-// shows one screen at a time. It also holds the server settings read from ClientSys.ini and the
-// working line lists shared by the file screens.
+// shows one screen at a time. It also holds the server settings read from ClientSys.ini.
 class TFormMain : public QWidget
 {
     Q_OBJECT
@@ -32,13 +31,6 @@ public:
     QString WebSite;
     const QString MainPlatV5Path = QStringLiteral("/NQRB/NECV5B2BMainPlat");
     const QString MainPlatV6Path = QStringLiteral("/NQRB/NECV6B2BMainPlat");
-
-    // Set by the file-browsing screens before they refresh their totals line:
-    // 0 account-detail file, 1 transaction-flow file, 2 pay-and-deduct result file.
-    int TotalsContext = 0;
-    QStringList PayRecords;      // the pay-and-deduct file in work
-    QStringList DetailFileLines; // the account-detail file being browsed
-    QStringList DealFileLines;   // the transaction-flow file being browsed
 
     // Seams that the parts built elsewhere fill in at start-up; each may stay empty.
     std::function<void()> Logon;                // the interactive logon behind btnEnterClick

@@ -5,6 +5,7 @@
 #include "books/fmpayerbook.h"
 #include "books/fmpaylocalbook.h"
 #include "books/fmusagebook.h"
+#include "fiscal/fmcertpay.h"
 #include "server/fmubank.h"
 #include "shell/datamain.h"
 #include "shell/formplaceholder.h"
@@ -40,7 +41,7 @@ constexpr TScreenEntry kScreens[] = {
     {10, "TfmPayeeBook", u"收款人名册", Work, NoLogon, &MakeScreen<TfmPayeeBook>},
     {11, "TfmpaylocalBook", u"本地名册", Work, NoLogon, &MakeScreen<TfmpaylocalBook>},
     {12, "TfmUsageBook", u"转账用途", Work, NoLogon, &MakeScreen<TfmUsageBook>},
-    {13, "TFormCertPay", u"中央财政批量支付文件制作", Work, NoLogon, nullptr},
+    {13, "TFormCertPay", u"中央财政批量支付文件制作", Work, NoLogon, &MakeScreen<TFormCertPay>},
     {14, "TFormSubstPayRetDownLoad", u"代发代扣批量结果文件下载", Work, NoLogon, nullptr},
     {15, "TFormCertPayerBook", u"中央财政支付付款人名册", Work, NoLogon, nullptr},
     {16, "TFormCertPayeeBook", u"中央财政支付收款人名册", Work, NoLogon, nullptr},

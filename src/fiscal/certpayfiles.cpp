@@ -1,0 +1,189 @@
+#include "fiscal/certpayfiles.h"
+
+#include "platform/gbk.h"
+#include "platform/spreadsheet.h"
+#include "records/amounts.h"
+#include "records/currency.h"
+
+namespace {
+
+constexpr qsizetype kLineItems = 21;
+constexpr int kAmountItem = 19; // 1-based
+// Reading a sheet stops at the first empty row after this many empty rows in a row.
+constexpr int kEmptyRowsTolerated = 50;
+
+// True when rounding to four decimals would change the amount.
+bool hasMoreThanFourDecimals(QStringView amount)
+{
+    const qsizetype dot = amount.indexOf(u'.');
+    if (dot < 0)
+        return false;
+    const QStringView beyond = amount.mid(dot + 1).mid(4);
+    for (QChar c : beyond) {
+        if (c != u'0' && !c.isSpace())
+            return true;
+    }
+    return false;
+}
+
+// A separator or line break inside a field would shift or cut the line.
+QString cellProblem(const QString& cell, int column)
+{
+    if (cell.contains(u'|'))
+        return QStringLiteral("第%1项含有分隔符“|”").arg(column);
+    if (cell.contains(u'\n') || cell.contains(u'\r'))
+        return QStringLiteral("第%1项含有换行").arg(column);
+    return {};
+}
+
+bool takeItem(CertPayList& list, const CertPayImportQuestions& questions, int number,
+              const QStringList& items, CertPayImportResult& result)
+{
+    if (list.isFull()) {
+        result.stoppedAtLimit = true;
+        questions.limitReached(number);
+        return false;
+    }
+    TUserInput payment;
+    QString reason = CertPayItemsProblem(items);
+    if (reason.isEmpty() && !payment.FromItems(items))
+        reason = AmountNotPositiveText(); // the checks above hold FromItems' own rules
+    if (!reason.isEmpty()) {
+        result.refused.push_back(number);
+        return questions.continueAfterRefusal(number, reason);
+    }
+    list.Payments.push_back(std::move(payment));
+    ++result.added;
+    return true;
+}
+
+} // namespace
+
+QString TooFewItemsText()
+{
+    return QStringLiteral("字段不足21项");
+}
+
+QString AmountNotPositiveText()
+{
+    return QStringLiteral("金额必须大于0");
+}
+
+QString AmountTooPreciseText()
+{
+    return QStringLiteral("金额不能超过四位小数");
+}
+
+QByteArray CertPayTextBytes(const CertPayments& payments)
+{
+    QString text;
+    for (std::size_t i = 0; i < payments.size(); ++i)
+        text += payments[i].ToLine(int(i) + 1) + QStringLiteral("\r\n");
+    return Gbk::encode(text);
+}
+
+QString UnencodableCertPayProblem(const CertPayments& payments)
+{
+    for (std::size_t i = 0; i < payments.size(); ++i) {
+        const QString line = payments[i].ToLine(int(i) + 1);
+        qsizetype bad = 0;
+        if (!Gbk::canEncode(line, &bad)) {
+            const qsizetype length = line.at(bad).isHighSurrogate() ? 2 : 1;
+            return QStringLiteral("第%1笔支付含有无法用GBK编码表示的字符“%2”，请修改后再试。")
+                .arg(i + 1)
+                .arg(line.mid(bad, length));
+        }
+    }
+    return {};
+}
+
+QList<QStringList> CertPaySheetRows(const CertPayments& payments)
+{
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(payments.size()));
+    for (std::size_t i = 0; i < payments.size(); ++i)
+        rows.append(payments[i].ToItems(int(i) + 1));
+    return rows;
+}
+
+QString CertPayAmountProblem(const QString& amount)
+{
+    if (Currency::parse(amount).value_or(Currency()) <= Currency())
+        return QStringLiteral("正确的交易金额");
+    if (hasMoreThanFourDecimals(amount))
+        return AmountTooPreciseText();
+    return {};
+}
+
+QString CertPayItemsProblem(const QStringList& items)
+{
+    if (items.size() < kLineItems)
+        return TooFewItemsText();
+    for (qsizetype i = 0; i < kLineItems; ++i) {
+        if (QString problem = cellProblem(items[i], int(i) + 1); !problem.isEmpty())
+            return problem;
+    }
+    const QString& amount = items[kAmountItem - 1];
+    if (Currency::parse(amount).value_or(Currency()) <= Currency())
+        return AmountNotPositiveText();
+    if (hasMoreThanFourDecimals(amount))
+        return AmountTooPreciseText();
+    return {};
+}
+
+std::vector<CertPayLine> CertPayImportLines(QByteArrayView gbkBytes)
+{
+    std::vector<CertPayLine> lines;
+    const QString text = Gbk::decode(gbkBytes);
+    int number = 0;
+    for (QStringView raw : QStringView(text).split(u'\n')) {
+        ++number;
+        QString line = TrimBlanks(raw);
+        if (line.isEmpty())
+            break;
+        lines.push_back({number, std::move(line)});
+    }
+    return lines;
+}
+
+std::vector<CertPayRow> CertPaySheetImportRows(const SheetData& sheet)
+{
+    std::vector<CertPayRow> rows;
+    int emptyRows = 0;
+    for (int r = 1; r <= sheet.rowCount; ++r) {
+        if (TrimBlanks(sheet.cell(r, 1)).isEmpty()) {
+            if (emptyRows++ == kEmptyRowsTolerated)
+                break;
+            continue;
+        }
+        emptyRows = 0;
+        CertPayRow& row = rows.emplace_back();
+        row.number = r;
+        row.cells.reserve(kLineItems);
+        for (int c = 1; c <= kLineItems; ++c)
+            row.cells.append(TrimBlanks(sheet.cell(r, c)));
+    }
+    return rows;
+}
+
+CertPayImportResult ImportCertPayLines(CertPayList& list, const std::vector<CertPayLine>& lines,
+                                       const CertPayImportQuestions& questions)
+{
+    CertPayImportResult result;
+    for (const CertPayLine& line : lines) {
+        if (!takeItem(list, questions, line.number, SplitToList(line.text, u'|'), result))
+            break;
+    }
+    return result;
+}
+
+CertPayImportResult ImportCertPayRows(CertPayList& list, const std::vector<CertPayRow>& rows,
+                                      const CertPayImportQuestions& questions)
+{
+    CertPayImportResult result;
+    for (const CertPayRow& row : rows) {
+        if (!takeItem(list, questions, row.number, row.cells, result))
+            break;
+    }
+    return result;
+}

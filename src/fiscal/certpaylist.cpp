@@ -85,26 +85,28 @@ void CertPayList::load(const QString& path)
 
 QString ExactTotalText(const CertPayments& payments)
 {
-    // Wider than one amount: 200 amounts at the largest size would overflow 64 bits.
-    __int128 units = 0;
-    for (const TUserInput& payment : payments)
-        units += Currency::parse(payment.Amount).value_or(Currency()).units();
-    const bool negative = units < 0;
-    unsigned __int128 magnitude = negative ? -units : units;
-    const unsigned fraction = unsigned(magnitude % Currency::Scale);
-    magnitude /= Currency::Scale;
-    QString whole;
-    do {
-        whole.prepend(QChar(u'0' + int(magnitude % 10)));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (fraction != 0) {
-        QString digits = QString::number(fraction).rightJustified(4, u'0');
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        whole += u'.' + digits;
+    // Whole yuan and ten-thousandths apart: 200 amounts of the largest size would overflow
+    // 64 bits of ten-thousandths, but not of yuan.
+    qint64 yuan = 0;
+    qint64 fraction = 0;
+    for (const TUserInput& payment : payments) {
+        const qint64 units = Currency::parse(payment.Amount).value_or(Currency()).units();
+        yuan += units / Currency::Scale;
+        fraction += units % Currency::Scale;
     }
-    return negative ? u'-' + whole : whole;
+    yuan += fraction / Currency::Scale;
+    fraction %= Currency::Scale;
+    if (yuan > 0 && fraction < 0) {
+        --yuan;
+        fraction += Currency::Scale;
+    } else if (yuan < 0 && fraction > 0) {
+        ++yuan;
+        fraction -= Currency::Scale;
+    }
+    const bool negative = yuan < 0 || fraction < 0;
+    const QString whole = QString::number(negative ? -yuan : yuan);
+    const QString digits = Currency::fromUnits(negative ? -fraction : fraction).toGeneral(); // "0.0005"
+    return (negative ? QStringLiteral("-") : QString()) + whole + (fraction == 0 ? QString() : digits.mid(1));
 }
 
 QString CertPayCountText(const CertPayList& list)

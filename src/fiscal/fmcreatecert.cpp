@@ -2,6 +2,7 @@
 
 #include "fiscal/fiscalform.h"
 #include "records/fmselectubankno.h"
+#include "shell/datamain.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -79,7 +80,7 @@ TFormCreateCertPayee::TFormCreateCertPayee(QWidget* parent)
     ubankLabel->setBuddy(edtUBankNo);
     form->addRow(ubankLabel, ubankLine);
     connect(query, &QPushButton::clicked, this, [this] {
-        const QString chosen = TFormSelectUBankNo::SelectUBankNo(this);
+        const QString chosen = TFormSelectUBankNo::SelectUBankNo(DataMain().ParamDir(), this);
         if (!chosen.isEmpty())
             edtUBankNo->setText(chosen);
     });

@@ -313,3 +313,20 @@ TEST_F(CertPayScreen, ImportAsksAboutRefusedLinesAndStopsAtTwoHundred)
     EXPECT_FALSE(Enabled(*screen, u"actImport"_s));
     EXPECT_EQ(Status(), u"共 200 笔 总金额 200200.02 元");
 }
+
+TEST_F(CertPayScreen, ContinueAddStopsAtTwoHundred)
+{
+    StartWith(CertPayments(199, FullPayment(1)));
+    NewPayment([&](TFormDefCertPay& d) {
+        Enter(d, FullPayment(2));
+        Click(d, u"btnContinue"_s);
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+        Click(d, u"btnContinue"_s);
+        Click(d, u"btnOK"_s);
+    });
+    ASSERT_EQ(screen->List().count(), 200);
+    ExpectShown(0, u"中央财政批量支付文件制作"_s, u"已经到了200条,不能再新增!"_s, DialogIcon::Information);
+    ExpectShown(1, u"中央财政批量支付文件制作"_s, u"已经到了200条,不能再新增!"_s, DialogIcon::Information);
+    EXPECT_EQ(dialogs.shown().size(), 2);
+    EXPECT_FALSE(Enabled(*screen, u"actNew"_s));
+}

@@ -5,6 +5,7 @@
 #include "books/fmpayerbook.h"
 #include "books/fmpaylocalbook.h"
 #include "books/fmusagebook.h"
+#include "fiscal/fmcertbooks.h"
 #include "fiscal/fmcertpay.h"
 #include "server/fmubank.h"
 #include "shell/datamain.h"
@@ -42,9 +43,9 @@ constexpr TScreenEntry kScreens[] = {
     {12, "TfmUsageBook", u"转账用途", Work, NoLogon, &MakeScreen<TfmUsageBook>},
     {13, "TFormCertPay", u"中央财政批量支付文件制作", Work, NoLogon, &MakeScreen<TFormCertPay>},
     {14, "TFormSubstPayRetDownLoad", u"代发代扣批量结果文件下载", Work, NoLogon, nullptr},
-    {15, "TFormCertPayerBook", u"中央财政支付付款人名册", Work, NoLogon, nullptr},
-    {16, "TFormCertPayeeBook", u"中央财政支付收款人名册", Work, NoLogon, nullptr},
-    {17, "TFormCertPayAddInfo", u"中央财政支付附加信息", Work, NoLogon, nullptr},
+    {15, "TFormCertPayerBook", u"中央财政支付付款人名册", Work, NoLogon, &MakeScreen<TFormCertPayerBook>},
+    {16, "TFormCertPayeeBook", u"中央财政支付收款人名册", Work, NoLogon, &MakeScreen<TFormCertPayeeBook>},
+    {17, "TFormCertPayAddInfo", u"中央财政支付附加信息", Work, NoLogon, &MakeScreen<TFormCertPayAddInfo>},
 };
 
 } // namespace

@@ -1,16 +1,11 @@
 #include "fiscal/fmcertpay.h"
 
-#include "fiscal/certpayfiles.h"
 #include "fiscal/fmdefcertpay.h"
 #include "platform/dialogs.h"
-#include "platform/savefile.h"
-#include "platform/spreadsheet.h"
 #include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -21,34 +16,6 @@ namespace {
 QString workFile()
 {
     return DataMain().ParamFile(QStringLiteral("CertPay.tmp"));
-}
-
-// The chosen name with ext appended when it has no suffix of its own.
-QString withDefaultSuffix(const QString& path, const QString& ext)
-{
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + u'.' + ext;
-}
-
-// The import's questions to the clerk, in boxes titled with the screen's caption.
-CertPayImportQuestions clerkQuestions(const QString& caption)
-{
-    CertPayImportQuestions questions;
-    questions.continueAfterRefusal = [caption](int number, const QString& reason) {
-        // The reasons of the line's own rules keep the plain question; the others say why.
-        const bool plain = reason == TooFewItemsText() || reason == AmountNotPositiveText();
-        const QString text = QStringLiteral("导入第") + QString::number(number) + QStringLiteral("行失败") +
-                             (plain ? QString() : QStringLiteral("（") + reason + QStringLiteral("）")) +
-                             QStringLiteral(",继续吗?");
-        return Dialogs().message({caption, text, DialogIcon::Question, DialogButtons::OkCancel}) ==
-               DialogAnswer::Ok;
-    };
-    questions.limitReached = [caption](int) {
-        Dialogs().message(
-            {caption, QStringLiteral("已经到了200条,导入中止!"), DialogIcon::Information, DialogButtons::Ok});
-    };
-    return questions;
 }
 
 } // namespace
@@ -241,76 +208,4 @@ void TFormCertPay::actClearExecute()
         return;
     m_list.Payments.clear();
     Changed();
-}
-
-void TFormCertPay::actExportExecute()
-{
-    if (const QString problem = UnencodableCertPayProblem(m_list.Payments); !problem.isEmpty()) {
-        Warn(problem, Caption::hint());
-        return;
-    }
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName(
-            {QStringLiteral("导出"), {}, {}, QStringLiteral("文本文件(*.txt);;所有文件(*.*)")}),
-        QStringLiteral("txt"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!SaveFileAtomically(path, CertPayTextBytes(m_list.Payments), &error))
-        ShowError(error);
-}
-
-void TFormCertPay::ExportExcel()
-{
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName(
-            {QStringLiteral("导出Excel"), {}, {}, QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)")}),
-        QStringLiteral("xls"));
-    if (path.isEmpty())
-        return;
-    if (m_list.isEmpty()) {
-        Warn(QStringLiteral("当前没有数据可以导出,请先更新数据!"), Caption::system());
-        return;
-    }
-    if (!WriteWorkbook(path, CertPaySheetRows(m_list.Payments)))
-        Warn(QStringLiteral("连接到EXCEL文件失败!"), Caption::system());
-}
-
-void TFormCertPay::actImportExecute()
-{
-    const QString path = Dialogs().openFileName(
-        {QStringLiteral("导入"), {}, {}, QStringLiteral("文本文件(*.txt);;Excel文件(*.xls *.xlsx)")});
-    if (path.isEmpty())
-        return;
-    if (path.contains(QStringLiteral(".xls"), Qt::CaseInsensitive))
-        ImportSheet(path);
-    else
-        ImportText(path);
-}
-
-void TFormCertPay::ImportText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(path + QStringLiteral("：") + file.errorString());
-        return;
-    }
-    const CertPayImportResult result =
-        ImportCertPayLines(m_list, CertPayImportLines(file.readAll()), clerkQuestions(windowTitle()));
-    if (result.added > 0)
-        Changed();
-}
-
-void TFormCertPay::ImportSheet(const QString& path)
-{
-    QString error;
-    const std::optional<SheetData> sheet = ReadSheet(path, 1, &error);
-    if (!sheet) {
-        ShowError(error);
-        return;
-    }
-    const CertPayImportResult result =
-        ImportCertPayRows(m_list, CertPaySheetImportRows(*sheet), clerkQuestions(windowTitle()));
-    if (result.added > 0)
-        Changed();
 }

@@ -115,6 +115,8 @@ void TFormCertPay::showEvent(QShowEvent* event)
 
 void TFormCertPay::SaveWork()
 {
+    if (!m_loaded)
+        return; // never shown: the work file holds the list untouched
     QString error;
     if (!m_list.save(workFile(), &error))
         ShowError(error);

@@ -56,8 +56,10 @@ TFormCertPay::TFormCertPay(QWidget* parent) : TFormOriginal(parent)
     TZurevColumns& columns = Grid->Columns();
     columns.Clear();
     const QStringList titles = CertPayColumnTitles();
+    const QList<int> widths{40, 150, 180, 180, 150, 180, 180, 110, 150, 90,
+                            90, 90,  90,  90,  90,  90,  100, 120, 110, 120};
     for (qsizetype i = 0; i < titles.size(); ++i)
-        columns.Add(titles[i], i == 0 ? 40 : 120, i == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
+        columns.Add(titles[i], widths.value(i, 100), i == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
     columns[16].SetAlignment(Qt::AlignRight);
     Grid->OnGetCellText = [this](int column, int row, QString& text) {
         const int index = row - Grid->FixedRows();

@@ -72,3 +72,17 @@ TEST(FiscalCli, CheckListsRefusedLinesAndTotalsTheRest)
     dir.write(u"not.xls"_s, "plain text");
     EXPECT_EQ(fiscalCheck(dir.file(u"not.xls"_s)).exitCode, 2);
 }
+
+TEST(FiscalCli, IsListedInHelpAndRefusesOtherArguments)
+{
+    QProcess help;
+    help.start(QStringLiteral(CHENGLAN_CLI), {u"--help"_s});
+    ASSERT_TRUE(help.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(help.readAllStandardOutput()).contains(u"fiscal check 文件"));
+
+    QProcess wrong;
+    wrong.start(QStringLiteral(CHENGLAN_CLI), {u"fiscal"_s, u"convert"_s, u"a.txt"_s});
+    ASSERT_TRUE(wrong.waitForFinished(30000));
+    EXPECT_EQ(wrong.exitCode(), 2);
+    EXPECT_TRUE(wrong.readAllStandardOutput().isEmpty());
+}

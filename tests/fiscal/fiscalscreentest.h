@@ -5,8 +5,7 @@
 #include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 #include "support/modalscript.h"
-#include "support/scripteddialogs.h"
-#include "support/tempdir.h"
+#include "support/testworld.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,20 +20,15 @@
 class FiscalScreenTest : public ::testing::Test
 {
 protected:
-    TempDataDir dir;
-    std::unique_ptr<TDataMain> data;
-    ScriptedDialogs dialogs;
+    TestWorld world;
+    TempDataDir& dir = world.dir;
+    std::unique_ptr<TDataMain>& data = world.data;
+    ScriptedDialogs& dialogs = world.dialogs;
 
     void SetUp() override { Restart(); }
-    void TearDown() override { SetDataMain(nullptr); }
 
     // A new data service over the same directory: what is on disk.
-    void Restart()
-    {
-        SetDataMain(nullptr);
-        data = std::make_unique<TDataMain>(dir.path());
-        SetDataMain(data.get());
-    }
+    void Restart() { world.startDataService(); }
 
     template <class Widget> static Widget* Find(QWidget& parent, const QString& name)
     {

@@ -5,26 +5,15 @@
 
 #include "fiscalfixtures.h"
 
-#include <QProcess>
+#include "support/clirunner.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
 CliRun fiscalCheck(const QString& path)
 {
-    QProcess process;
-    process.start(QStringLiteral(CHENGLAN_CLI), {u"fiscal"_s, u"check"_s, path});
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunCli({u"fiscal"_s, u"check"_s, path});
 }
 
 } // namespace
@@ -75,14 +64,8 @@ TEST(FiscalCli, CheckListsRefusedLinesAndTotalsTheRest)
 
 TEST(FiscalCli, IsListedInHelpAndRefusesOtherArguments)
 {
-    QProcess help;
-    help.start(QStringLiteral(CHENGLAN_CLI), {u"--help"_s});
-    ASSERT_TRUE(help.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(help.readAllStandardOutput()).contains(u"fiscal check 文件"));
-
-    QProcess wrong;
-    wrong.start(QStringLiteral(CHENGLAN_CLI), {u"fiscal"_s, u"convert"_s, u"a.txt"_s});
-    ASSERT_TRUE(wrong.waitForFinished(30000));
-    EXPECT_EQ(wrong.exitCode(), 2);
-    EXPECT_TRUE(wrong.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(RunCli({u"--help"_s}).out.contains(u"fiscal check 文件"));
+    const CliRun wrong = RunCli({u"fiscal"_s, u"convert"_s, u"a.txt"_s});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.out.isEmpty());
 }

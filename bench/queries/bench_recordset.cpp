@@ -1,5 +1,6 @@
 // Filling a result data set from a reply of n rows and sorting it by a column, as the query
 // screens do: both under 100 ms at 10,000 rows, and sorting 100,000 within 12 times 10,000.
+#include "platform/memorytuning.h"
 #include "shell/recordset.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,11 @@ void SortByPayer(benchmark::State& state)
     SortByColumn(state, QStringLiteral("付款单位"));
 }
 
+void SortByVoucher(benchmark::State& state) // every value different
+{
+    SortByColumn(state, QStringLiteral("凭证号"));
+}
+
 void SortByAmount(benchmark::State& state)
 {
     SortByColumn(state, QStringLiteral("金额"));
@@ -97,11 +103,14 @@ void SortByAmount(benchmark::State& state)
 } // namespace
 
 BENCHMARK(FillReply)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SortByPayer)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SortByAmount)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// Each sort needs a fresh fill outside the timing; a fixed count keeps the untimed part short.
+BENCHMARK(SortByPayer)->Arg(10'000)->Arg(100'000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortByVoucher)->Arg(10'000)->Arg(100'000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortByAmount)->Arg(10'000)->Arg(100'000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemoryForReuse(); // as the client does at start
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,17 +1,128 @@
 #include "shell/recordset.h"
 
-#include <QCollator>
-#include <QLocale>
+#include <unicode/ucol.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace {
 
-const QCollator& chineseCollator()
+// Chinese collation: 汉字 by their pinyin reading, as a clerk's Chinese desktop sorts them.
+UCollator* chineseCollator()
 {
-    static const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    static UCollator* const collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* opened = ucol_open("zh", &status);
+        return U_SUCCESS(status) ? opened : nullptr;
+    }();
     return collator;
+}
+
+// The collation keys of texts, end to end in one buffer: compared with strcmp, cache-friendly.
+class SortKeyArena
+{
+public:
+    void add(const QString& text)
+    {
+        m_offsets.push_back(m_bytes.size());
+        UCollator* collator = chineseCollator();
+        if (!collator) { // no collation data: code-point order
+            const QByteArray utf8 = text.toUtf8();
+            m_bytes.insert(m_bytes.end(), utf8.begin(), utf8.end());
+            m_bytes.push_back(0);
+            return;
+        }
+        const size_t start = m_bytes.size();
+        m_bytes.resize(start + 64);
+        const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
+        int32_t length = ucol_getSortKey(collator, chars, int32_t(text.size()), m_bytes.data() + start, 64);
+        if (length > 64) {
+            m_bytes.resize(start + size_t(length));
+            length = ucol_getSortKey(collator, chars, int32_t(text.size()), m_bytes.data() + start, length);
+        }
+        m_bytes.resize(start + size_t(length)); // the key ends with its 0 byte
+    }
+    const char* key(size_t i) const { return reinterpret_cast<const char*>(m_bytes.data() + m_offsets[i]); }
+    int compare(size_t a, size_t b) const { return std::strcmp(key(a), key(b)); }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    std::vector<size_t> m_offsets;
+};
+
+// Sorts ids[begin, end), whose keys agree on their first depth bytes, by the rest of their keys:
+// a most-significant-byte radix sort, so unlike comparison sorts it stays linear in the keys' bytes;
+// short runs are left to a comparison sort.
+void sortByKeyBytes(std::vector<quint32>& ids, std::vector<quint32>& scratch, size_t begin, size_t end,
+                    size_t depth, const SortKeyArena& arena)
+{
+    constexpr size_t kShortRun = 48;
+    if (end - begin < kShortRun) {
+        std::sort(ids.begin() + qsizetype(begin), ids.begin() + qsizetype(end), [&](quint32 a, quint32 b) {
+            return std::strcmp(arena.key(a) + depth, arena.key(b) + depth) < 0;
+        });
+        return;
+    }
+    auto byteOf = [&](quint32 id) { return size_t(static_cast<unsigned char>(arena.key(id)[depth])); };
+    std::array<size_t, 257> starts{};
+    for (size_t i = begin; i < end; ++i)
+        ++starts[byteOf(ids[i]) + 1];
+    for (size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::array<size_t, 256> next{};
+    std::copy(starts.begin(), starts.end() - 1, next.begin());
+    for (size_t i = begin; i < end; ++i)
+        scratch[begin + next[byteOf(ids[i])]++] = ids[i];
+    std::copy(scratch.begin() + qsizetype(begin), scratch.begin() + qsizetype(end),
+              ids.begin() + qsizetype(begin));
+    // Bucket 0 holds the keys that ended here: equal keys, nothing left to order.
+    for (size_t b = 1; b < 256; ++b)
+        sortByKeyBytes(ids, scratch, begin + starts[b], begin + starts[b + 1], depth + 1, arena);
+}
+
+// Stable LSD radix sort of records by a 64-bit key per record, a digit at a time, skipping the
+// digits all keys share: linear in the records, so 100,000 sort like ten times 10,000.
+void radixSort(std::vector<int>& order, const std::vector<quint64>& keys, bool descending)
+{
+    const size_t n = order.size();
+    if (n < 2)
+        return;
+    // Each record travels with its key, so every pass reads one array front to back.
+    struct Item
+    {
+        quint64 key;
+        int record;
+    };
+    // Eleven bits a pass: amounts of up to ten digits take three passes, ranks one or two.
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    constexpr int kPasses = (64 + kBits - 1) / kBits;
+    auto digitOf = [](quint64 key, int pass) { return size_t(key >> (kBits * pass)) & (kBuckets - 1); };
+    std::vector<Item> items(n);
+    std::vector<std::array<size_t, kBuckets>> counts(kPasses);
+    for (size_t i = 0; i < n; ++i) {
+        const quint64 key = descending ? ~keys[size_t(order[i])] : keys[size_t(order[i])];
+        items[i] = {key, order[i]};
+        for (int pass = 0; pass < kPasses; ++pass)
+            ++counts[size_t(pass)][digitOf(key, pass)];
+    }
+    std::vector<Item> scratch(n);
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::array<size_t, kBuckets>& count = counts[size_t(pass)];
+        if (std::find(count.begin(), count.end(), n) != count.end())
+            continue; // every key has the same digit here
+        size_t position = 0;
+        for (size_t& bucket : count)
+            position += std::exchange(bucket, position);
+        for (const Item& item : items)
+            scratch[count[digitOf(item.key, pass)]++] = item;
+        items.swap(scratch);
+    }
+    for (size_t i = 0; i < n; ++i)
+        order[i] = items[i].record;
 }
 
 QStringList splitFieldNames(const QString& names)
@@ -27,12 +138,6 @@ QStringList splitFieldNames(const QString& names)
 
 } // namespace
 
-// Collation keys of one text field, computed once per record and reused by every sort on it.
-struct TRecordSet::CollationKeys
-{
-    std::vector<QCollatorSortKey> keys;
-};
-
 TRecordSet::TRecordSet(QObject* parent) : QObject(parent) {}
 
 TRecordSet::~TRecordSet() = default;
@@ -43,7 +148,7 @@ void TRecordSet::AddTextField(const QString& name, int size)
     m_fields.push_back({name, TFieldKind::Text, size});
     m_columns.emplace_back();
     m_columns.back().texts.resize(size_t(m_recordCount));
-    m_collation.emplace_back();
+    m_sortKeyCache.emplace_back();
     endChange();
 }
 
@@ -53,7 +158,7 @@ void TRecordSet::AddCurrencyField(const QString& name)
     m_fields.push_back({name, TFieldKind::Currency, 0});
     m_columns.emplace_back();
     m_columns.back().money.resize(size_t(m_recordCount));
-    m_collation.emplace_back();
+    m_sortKeyCache.emplace_back();
     endChange();
 }
 
@@ -156,8 +261,8 @@ void TRecordSet::EmptyDataSet()
         column.texts.clear();
         column.money.clear();
     }
-    for (CollationKeys& keys : m_collation)
-        keys.keys.clear();
+    for (std::vector<quint64>& keys : m_sortKeyCache)
+        keys.clear();
     m_recordCount = 0;
     m_current = -1;
     m_order.clear();
@@ -297,49 +402,46 @@ void TRecordSet::ensureOrder() const
         sortOrder();
 }
 
-const std::vector<QCollatorSortKey>& TRecordSet::collationKeys(int field) const
+const std::vector<quint64>& TRecordSet::sortKeys(int field) const
 {
-    std::vector<QCollatorSortKey>& keys = m_collation[size_t(field)].keys;
-    const std::vector<QString>& texts = m_columns[size_t(field)].texts;
-    keys.reserve(texts.size());
-    for (size_t record = keys.size(); record < texts.size(); ++record)
-        keys.push_back(chineseCollator().sortKey(texts[record]));
-    return keys;
-}
-
-int TRecordSet::compareRecords(const SortKey& key, int a, int b) const
-{
-    if (m_fields[size_t(key.field)].Kind == TFieldKind::Currency) {
-        const std::vector<std::optional<Currency>>& money = m_columns[size_t(key.field)].money;
-        const std::optional<Currency>& left = money[size_t(a)];
-        const std::optional<Currency>& right = money[size_t(b)];
-        if (left == right)
-            return 0;
-        return left < right ? -1 : 1; // null first
+    std::vector<quint64>& keys = m_sortKeyCache[size_t(field)];
+    if (keys.size() == size_t(m_recordCount))
+        return keys;
+    keys.resize(size_t(m_recordCount));
+    const Column& column = m_columns[size_t(field)];
+    if (m_fields[size_t(field)].Kind == TFieldKind::Currency) {
+        // Null first, then by value: the sign bit flipped makes signed order unsigned.
+        for (size_t record = 0; record < keys.size(); ++record) {
+            const std::optional<Currency>& value = column.money[record];
+            keys[record] = value ? quint64(value->units()) ^ (quint64(1) << 63) : 0;
+        }
+        return keys;
     }
-    const std::vector<QCollatorSortKey>& keys = m_collation[size_t(key.field)].keys;
-    return keys[size_t(a)].compare(keys[size_t(b)]);
+    // Texts by rank in collation order; equal texts share a rank.
+    SortKeyArena arena;
+    for (const QString& text : column.texts)
+        arena.add(text);
+    std::vector<quint32> sorted(keys.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::vector<quint32> scratch(keys.size());
+    sortByKeyBytes(sorted, scratch, 0, sorted.size(), 0, arena);
+    quint32 rank = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && arena.compare(sorted[i - 1], sorted[i]) != 0)
+            ++rank;
+        keys[sorted[i]] = rank;
+    }
+    return keys;
 }
 
 void TRecordSet::sortOrder() const
 {
     m_order.resize(size_t(m_recordCount));
     std::iota(m_order.begin(), m_order.end(), 0);
-    for (const SortKey& key : m_sortKeys) {
-        if (m_fields[size_t(key.field)].Kind == TFieldKind::Text)
-            collationKeys(key.field);
-    }
-    if (!m_sortKeys.empty()) {
-        // Stable, so records with equal keys keep the order they came in, in either direction.
-        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
-            for (const SortKey& key : m_sortKeys) {
-                const int order = compareRecords(key, a, b);
-                if (order != 0)
-                    return key.descending ? order > 0 : order < 0;
-            }
-            return false;
-        });
-    }
+    // Least significant field first; each pass is stable, so equal records keep the order they
+    // came in, in either direction.
+    for (auto key = m_sortKeys.rbegin(); key != m_sortKeys.rend(); ++key)
+        radixSort(m_order, sortKeys(key->field), key->descending);
     m_rowOfRecord.resize(m_order.size());
     for (size_t row = 0; row < m_order.size(); ++row)
         m_rowOfRecord[size_t(m_order[row])] = int(row);
@@ -348,7 +450,7 @@ void TRecordSet::sortOrder() const
 
 void TRecordSet::valueChanged(int record, int field)
 {
-    std::vector<QCollatorSortKey>& keys = m_collation[size_t(field)].keys;
+    std::vector<quint64>& keys = m_sortKeyCache[size_t(field)];
     if (size_t(record) < keys.size())
         keys.clear();
     for (const SortKey& key : m_sortKeys) {

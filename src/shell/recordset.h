@@ -10,8 +10,6 @@
 #include <optional>
 #include <vector>
 
-class QCollatorSortKey;
-
 // The in-memory table behind every result grid: fields named by their captions, records appended
 // and cleared, and an order given by index field names (ascending) or by a named index definition
 // whose descending fields run backwards. The order is a permutation of record numbers; sorting
@@ -141,14 +139,11 @@ private:
         bool descending;
     };
 
-    struct CollationKeys;
-
     std::optional<std::vector<SortKey>> keysFor(const QString& fields, const QString& descFields) const;
     void changeOrder(std::vector<SortKey> keys);
     void ensureOrder() const;
     void sortOrder() const;
-    const std::vector<QCollatorSortKey>& collationKeys(int field) const;
-    int compareRecords(const SortKey& key, int a, int b) const;
+    const std::vector<quint64>& sortKeys(int field) const;
     void valueChanged(int record, int field);
     void beginChange();
     void endChange();
@@ -161,7 +156,9 @@ private:
     QString m_indexFieldNames;
     QString m_indexName;
     std::vector<SortKey> m_sortKeys;
-    mutable std::vector<CollationKeys> m_collation; // one per field, filled on the first sort by it
+    // Per field, a key per record whose unsigned order is the field's order; made on the first
+    // sort by the field and kept until its values change.
+    mutable std::vector<std::vector<quint64>> m_sortKeyCache;
 
     // The current order; rebuilt when records were appended under a sort.
     mutable std::vector<int> m_order;

@@ -1,3 +1,4 @@
+#include "support/clirunner.h"
 #include "support/tempdir.h"
 
 #include <QProcess>
@@ -5,20 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode;
-    QString err;
-};
-
-CliRun runCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(CHENGLAN_CLI), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
-}
 
 QString pdfText(const QString& pdf)
 {
@@ -35,7 +22,7 @@ TEST(CliReceipt, WritesBothReceiptsFromResultFields)
               R"({"凭证号": "900001", "付款单位": "上海澄岚贸易有限公司", "付款账户": "6222000011112222",
                   "金额": 1002, "币种": "33", "状态": "银行受理成功", "打印次数": "2"})");
     const QString flowPdf = dir.file(QStringLiteral("flow.pdf"));
-    const CliRun flow = runCli({QStringLiteral("receipt"), QStringLiteral("--flow"),
+    const CliRun flow = RunCli({QStringLiteral("receipt"), QStringLiteral("--flow"),
                                 dir.file(QStringLiteral("flow.json")), QStringLiteral("-o"), flowPdf});
     EXPECT_EQ(flow.exitCode, 0) << flow.err.toStdString();
     const QString flowText = pdfText(flowPdf);
@@ -48,7 +35,7 @@ TEST(CliReceipt, WritesBothReceiptsFromResultFields)
               R"({"交易日期": "20261130", "借贷标志": "贷方", "发生额": "100.5", "对方户名": "誠信公司",
                   "付款单位": "本公司", "交易流水号": "880001"})");
     const QString detailPdf = dir.file(QStringLiteral("detail.pdf"));
-    EXPECT_EQ(runCli({QStringLiteral("receipt"), QStringLiteral("--detail"),
+    EXPECT_EQ(RunCli({QStringLiteral("receipt"), QStringLiteral("--detail"),
                       dir.file(QStringLiteral("detail.json")), QStringLiteral("-o"), detailPdf})
                   .exitCode,
               0);
@@ -73,7 +60,7 @@ TEST(CliReceipt, RejectsBadInputWithAMessage)
                       dir.file(QStringLiteral("missing.json")), QStringLiteral("-o"), out},
           QStringList{QStringLiteral("receipt"), QStringLiteral("--other"),
                       dir.file(QStringLiteral("bad.json")), QStringLiteral("-o"), out}}) {
-        const CliRun run = runCli(arguments);
+        const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty());
     }

@@ -21,4 +21,5 @@ void PrintErr(const QString& line);
 int RunBatch(const QStringList& arguments);
 int RunCapitals(const QStringList& arguments);
 int RunFiscal(const QStringList& arguments);
+int RunReceipt(const QStringList& arguments);
 int RunSheet(const QStringList& arguments);

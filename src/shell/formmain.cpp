@@ -3,8 +3,10 @@
 #include "platform/dialogs.h"
 #include "server/session.h"
 #include "shell/artwork.h"
+#include "shell/menutree.h"
 #include "shell/screentable.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -12,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QToolButton>
@@ -20,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -31,6 +35,14 @@ constexpr int kToggleStripWidth = 6;
 constexpr int kToggleHeight = 184;                // FormCanResize centres it on the strip
 constexpr int kScreenCodeRole = Qt::UserRole + 1; // set on leaves only
 
+bool isEnterKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 } // namespace
 
 TFormMain* FormMain()
@@ -38,8 +50,22 @@ TFormMain* FormMain()
     return g_formMain;
 }
 
+// Assistive technology sees the main window as the application's frame (a plain top-level widget
+// would be a "client" area).
+QAccessibleInterface* mainWindowAccessible(const QString&, QObject* object)
+{
+    if (auto* main = qobject_cast<TFormMain*>(object))
+        return new QAccessibleWidget(main, QAccessible::Window);
+    return nullptr;
+}
+
 TFormMain::TFormMain(const QString& dataDir, QWidget* parent) : QWidget(parent), m_dataDir(dataDir)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(mainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     g_formMain = this;
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("中国澄岚银行网银企业客户端V8.2"));
@@ -108,7 +134,9 @@ QWidget* TFormMain::createBanner()
         button->setText(QString::fromUtf16(b.caption));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QToolButton::clicked, this, b.click);
+        // From the event loop: each can open a modal box or dialog, and a press through the
+        // accessibility interface must not wait for the clerk to close it.
+        connect(button, &QToolButton::clicked, this, b.click, Qt::QueuedConnection);
         buttons->addWidget(button);
     }
 
@@ -123,8 +151,9 @@ QWidget* TFormMain::createMenuPanel()
 {
     pnlMenus = new QWidget;
     pnlMenus->setObjectName(QStringLiteral("pnlMenus"));
-    TreeMenu = new QTreeWidget(pnlMenus);
+    TreeMenu = new TMenuTree(pnlMenus);
     TreeMenu->setObjectName(QStringLiteral("TreeMenu"));
+    TreeMenu->setAccessibleName(QStringLiteral("功能菜单"));
     TreeMenu->setHeaderHidden(true);
     TreeMenu->setIndentation(19);
     TreeMenu->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -134,6 +163,8 @@ QWidget* TFormMain::createMenuPanel()
     TreeMenu->header()->setStretchLastSection(false);
     // Every click inside the tree dispatches the selected leaf, also one that keeps the selection.
     TreeMenu->viewport()->installEventFilter(this);
+    TreeMenu->installEventFilter(this); // Enter opens the selected leaf
+    connect(TreeMenu, &TMenuTree::Chosen, this, &TFormMain::queueMenuClick);
     auto* layout = new QVBoxLayout(pnlMenus);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TreeMenu);
@@ -196,23 +227,40 @@ void TFormMain::buildMenu()
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TreeMenu->viewport() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        TreeMenuClick();
+    if ((watched == TreeMenu->viewport() && event->type() == QEvent::MouseButtonRelease &&
+         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ||
+        (watched == TreeMenu && isEnterKey(event))) {
+        queueMenuClick();
     } else if (watched == RzPanel16 && event->type() == QEvent::Resize) {
         FormCanResize();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormMain::TreeMenuClick()
+std::optional<int> TFormMain::selectedScreenCode() const
 {
     const QList<QTreeWidgetItem*> selected = TreeMenu->selectedItems();
     if (selected.isEmpty())
-        return;
+        return std::nullopt;
     const QVariant screenCode = selected.front()->data(0, kScreenCodeRole);
-    if (screenCode.isValid())
-        OpenScreen(screenCode.toInt());
+    if (!screenCode.isValid())
+        return std::nullopt; // a section
+    return screenCode.toInt();
+}
+
+void TFormMain::TreeMenuClick()
+{
+    if (const std::optional<int> screenCode = selectedScreenCode())
+        OpenScreen(*screenCode);
+}
+
+// The leaf selected at the click, opened from the event loop as the buttons are: it may open a
+// modal dialog or the logon.
+void TFormMain::queueMenuClick()
+{
+    if (const std::optional<int> screenCode = selectedScreenCode())
+        QMetaObject::invokeMethod(
+            this, [this, code = *screenCode] { OpenScreen(code); }, Qt::QueuedConnection);
 }
 
 void TFormMain::OpenScreen(int screenCode)

@@ -62,10 +62,12 @@ protected:
         const auto found = tree()->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
     }
-    // A click as the user makes it: on the item's text, or anywhere in the tree.
+    // A click as the user makes it: on the item's text, or anywhere in the tree; what it runs
+    // runs from the event loop.
     void clickAt(QPoint position) const
     {
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, position);
+        QCoreApplication::processEvents();
     }
     void clickLeaf(const QString& caption) const
     {
@@ -78,6 +80,7 @@ protected:
         auto* button = form->findChild<QToolButton*>(QString::fromLatin1(buttonName));
         ASSERT_NE(button, nullptr) << buttonName;
         QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
     }
     QString currentCaption() const
     {

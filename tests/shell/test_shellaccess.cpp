@@ -117,7 +117,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowAccessTest, WindowAndMenuAreNamed)
+TEST_F(MainWindowAccessTest, WindowIsAFrameAndTheMenuANamedTree)
 {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
     EXPECT_EQ(window->role(), QAccessible::Window);
@@ -126,6 +126,30 @@ TEST_F(MainWindowAccessTest, WindowAndMenuAreNamed)
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(tree);
     EXPECT_EQ(menu->text(QAccessible::Name), u"功能菜单");
     EXPECT_EQ(menu->role(), QAccessible::Tree);
+
+    // Sections hold their leaves, as on screen; not one flat list of rows.
+    ASSERT_EQ(menu->childCount(), 2);
+    QAccessibleInterface* books = menu->child(0);
+    EXPECT_EQ(books->text(QAccessible::Name), u"名册");
+    EXPECT_EQ(books->role(), QAccessible::TreeItem);
+    EXPECT_TRUE(books->state().expanded);
+    EXPECT_EQ(books->parent(), menu);
+    ASSERT_EQ(books->childCount(), 1);
+    QAccessibleInterface* payers = books->child(0);
+    EXPECT_EQ(payers->text(QAccessible::Name), u"付款人名册");
+    EXPECT_EQ(payers->parent(), books);
+    EXPECT_EQ(books->indexOfChild(payers), 0);
+    EXPECT_EQ(menu->indexOfChild(menu->child(1)), 1);
+    EXPECT_EQ(menu->child(1)->child(0)->text(QAccessible::Name), u"他行信息文件更新");
+
+    // A leaf's press chooses it as a click does.
+    ASSERT_NE(payers->actionInterface(), nullptr);
+    payers->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(payers->state().selected);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() != nullptr; }, 5000));
+    EXPECT_EQ(form->CurrentScreen()->windowTitle(), u"付款人名册");
+    books->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(books->state().collapsed);
 }
 
 // The logon button pressed through the accessibility interface returns at once; the logon

@@ -1,10 +1,10 @@
 #include "shell/formmain.h"
 
 #include "platform/dialogs.h"
-#include "server/session.h"
 #include "shell/artwork.h"
 #include "shell/menutree.h"
-#include "shell/screentable.h"
+#include "shell/queuedpress.h"
+#include "shell/session.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -66,6 +66,7 @@ TFormMain::TFormMain(const QString& dataDir, QWidget* parent) : QWidget(parent),
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
+    InstallQueuedButtonPresses();
     g_formMain = this;
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("中国澄岚银行网银企业客户端V8.2"));
@@ -134,9 +135,7 @@ QWidget* TFormMain::createBanner()
         button->setText(QString::fromUtf16(b.caption));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
-        // From the event loop: each can open a modal box or dialog, and a press through the
-        // accessibility interface must not wait for the clerk to close it.
-        connect(button, &QToolButton::clicked, this, b.click, Qt::QueuedConnection);
+        connect(button, &QToolButton::clicked, this, b.click);
         buttons->addWidget(button);
     }
 
@@ -230,7 +229,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
     if ((watched == TreeMenu->viewport() && event->type() == QEvent::MouseButtonRelease &&
          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ||
         (watched == TreeMenu && isEnterKey(event))) {
-        queueMenuClick();
+        TreeMenuClick();
     } else if (watched == RzPanel16 && event->type() == QEvent::Resize) {
         FormCanResize();
     }
@@ -254,8 +253,8 @@ void TFormMain::TreeMenuClick()
         OpenScreen(*screenCode);
 }
 
-// The leaf selected at the click, opened from the event loop as the buttons are: it may open a
-// modal dialog or the logon.
+// A leaf chosen through the accessibility interface opens from the event loop, so that the press
+// returns before a modal dialog or the logon it may open.
 void TFormMain::queueMenuClick()
 {
     if (const std::optional<int> screenCode = selectedScreenCode())
@@ -265,7 +264,7 @@ void TFormMain::queueMenuClick()
 
 void TFormMain::OpenScreen(int screenCode)
 {
-    const TScreenEntry* entry = FindScreenEntry(screenCode);
+    const TScreenEntry* entry = FindScreenEntry(Screens, screenCode);
     if (!entry)
         return;
     if (entry->NeedsLogon == Logon::Needed && !ensureOnline())

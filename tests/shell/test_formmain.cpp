@@ -1,5 +1,6 @@
+#include "app/screentable.h"
 #include "platform/gbk.h"
-#include "server/session.h"
+#include "shell/session.h"
 #include "shell/datamain.h"
 #include "shell/formmain.h"
 #include "support/scripteddialogs.h"
@@ -48,6 +49,7 @@ protected:
     TFormMain& openMain()
     {
         form = std::make_unique<TFormMain>(data.path());
+        form->Screens = ScreenTable();
         dataMain = std::make_unique<TDataMain>(data.path());
         SetDataMain(dataMain.get());
         form->RunModal = [this](QDialog& dialog) { modalCaptions.append(dialog.windowTitle()); };
@@ -62,12 +64,10 @@ protected:
         const auto found = tree()->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
     }
-    // A click as the user makes it: on the item's text, or anywhere in the tree; what it runs
-    // runs from the event loop.
+    // A click as the user makes it: on the item's text, or anywhere in the tree.
     void clickAt(QPoint position) const
     {
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, position);
-        QCoreApplication::processEvents();
     }
     void clickLeaf(const QString& caption) const
     {
@@ -80,7 +80,6 @@ protected:
         auto* button = form->findChild<QToolButton*>(QString::fromLatin1(buttonName));
         ASSERT_NE(button, nullptr) << buttonName;
         QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
     }
     QString currentCaption() const
     {

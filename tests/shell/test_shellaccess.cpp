@@ -1,11 +1,12 @@
 // The shell as a clerk with a screen reader, or an automation tool, meets it: Qt's own texts in
 // Chinese, names on the windows and dialogs, and buttons that answer at once.
+#include "app/clientapplication.h"
+#include "app/screentable.h"
 #include "platform/gbk.h"
 #include "platform/qtdialogs.h"
-#include "server/session.h"
-#include "shell/clientapplication.h"
 #include "shell/datamain.h"
 #include "shell/formmain.h"
+#include "shell/session.h"
 #include "support/modalscript.h"
 #include "support/tempdir.h"
 
@@ -99,6 +100,7 @@ protected:
         data.write(u"param/Menu.ini"_s,
                    Gbk::encode(u"[名册]\r\n付款人名册=9\r\n[维护]\r\n他行信息文件更新=8\r\n"));
         form = std::make_unique<TFormMain>(data.path());
+        form->Screens = ScreenTable();
         dataMain = std::make_unique<TDataMain>(data.path());
         SetDataMain(dataMain.get());
         form->show();

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -231,4 +232,27 @@ TEST(ZurevGridAccess, AnyGridIsATableOfItsVisibleColumns)
     QAccessibleInterface* gone = QAccessible::accessibleInterface(far);
     EXPECT_TRUE(!gone || !gone->isValid());
     EXPECT_EQ(table->rowCount(), 10);
+}
+
+// A toolbar action that opens a modal dialog, pressed through the accessibility interface,
+// returns first; the dialog opens from the event loop.
+TEST_F(BatchGridAccessTest, ToolbarPressReturnsBeforeTheEntryDialogCloses)
+{
+    QToolButton* newButton = nullptr;
+    for (QToolButton* button : screen->findChildren<QToolButton*>()) {
+        if (button->defaultAction() && button->defaultAction()->objectName() == u"actNew")
+            newButton = button;
+    }
+    ASSERT_NE(newButton, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(newButton);
+    EXPECT_EQ(iface->text(QAccessible::Name), newButton->defaultAction()->text().remove(u'&'));
+    QStringList order;
+    ModalScript<TFormDefMoney> clerk([&](TFormDefMoney& entry) {
+        order.append(u"dialog shown"_s);
+        entry.reject();
+    });
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    order.append(u"press returned"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
+    EXPECT_EQ(order, (QStringList{u"press returned"_s, u"dialog shown"_s}));
 }

@@ -9,7 +9,6 @@
 #include "shell/formmain.h"
 #include "shell/zurevgrid.h"
 #include "support/modalscript.h"
-#include "support/scripteddialogs.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -99,7 +98,6 @@ protected:
     }
 
     ScreenReader reader;
-    ScriptedDialogs dialogs;
     std::unique_ptr<TFormMain> main;
     std::unique_ptr<TFormBatch> screen;
     TZurevGrid* grid = nullptr;

@@ -7,6 +7,11 @@
 class TClientApplication final : public QApplication
 {
 public:
-    using QApplication::QApplication;
+    // Also puts Qt's own texts (standard buttons, file dialogs) into Chinese.
+    TClientApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Installs Qt's Chinese translations from the system's Qt translations directory into the running
+// application. False when they are not installed: Qt's texts then stay English.
+bool InstallQtChinese();

@@ -10,6 +10,7 @@
 #include "shell/formmain.h"
 
 #include <QScreen>
+#include <QTimer>
 
 #include <memory>
 
@@ -30,11 +31,12 @@ int main(int argc, char* argv[])
     // seams they fill in on formMain (Logon, ResetPayFileOnLogoff, BlankTransport, SaveWorkOnClose).
     auto formMain = std::make_unique<TFormMain>(dataDir);
     WireMainWindow(*formMain);
-    TDataMain dataMain(dataDir);
+    TDataMain dataMain(dataDir, TDataMain::BookLoading::Later); // the window does not wait for the books
     SetDataMain(&dataMain);
     // Filling the screen first keeps the window whole where no window manager maximises it.
     formMain->setGeometry(formMain->screen()->availableGeometry());
     formMain->showMaximized();
+    QTimer::singleShot(0, [&dataMain] { dataMain.StartLoadingBooks(); }); // once the window is up
 
     const int rc = QApplication::exec();
     formMain.reset(); // its screens may still use the data service while they go

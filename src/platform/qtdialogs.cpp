@@ -88,14 +88,26 @@ static QString startPath(const FileDialogRequest& request)
     return request.directory + u'/' + request.fileName;
 }
 
+// A file dialog named by its caption, so a screen reader says which file is asked for.
+static QString runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parentWindow(), request.caption, startPath(request), request.filter);
+    dialog.setAccessibleName(request.caption);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
 QString QtDialogService::openFileName(const FileDialogRequest& request)
 {
-    return QFileDialog::getOpenFileName(parentWindow(), request.caption, startPath(request), request.filter);
+    return runFileDialog(request, QFileDialog::AcceptOpen);
 }
 
 QString QtDialogService::saveFileName(const FileDialogRequest& request)
 {
-    return QFileDialog::getSaveFileName(parentWindow(), request.caption, startPath(request), request.filter);
+    return runFileDialog(request, QFileDialog::AcceptSave);
 }
 
 bool QtDialogService::openExternal(const QUrl& url)

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -17,24 +18,72 @@ template <class List, class Key> auto findFirst(List& list, Key key, const QStri
 
 } // namespace
 
-TDataMain::TDataMain(const QString& dataDir) : m_dataDir(QDir::cleanPath(dataDir))
+// The XML books as read from the parameter directory; a missing or damaged file gives an empty book.
+struct TDataMain::TLoadedBooks
+{
+    PayerList payers;
+    PayeeList payees;
+    PayeeList localPayees;
+    CertPayerList certPayers;
+    CertPayeeList certPayees;
+    CertAddInfoList certAddInfo;
+
+    explicit TLoadedBooks(const QString& paramDir)
+    {
+        LoadList(payers, PayerConfig, paramDir);
+        LoadList(payees, PayeeConfig, paramDir);
+        LoadList(localPayees, LocalPayeeConfig, paramDir);
+        LoadList(certPayers, CertPayerConfig, paramDir);
+        LoadList(certPayees, CertPayeeConfig, paramDir);
+        LoadList(certAddInfo, CertAddInfoConfig, paramDir);
+    }
+};
+
+struct TDataMain::TPendingBooks
+{
+    std::future<TLoadedBooks> books; // not valid until StartLoadingBooks
+};
+
+TDataMain::TDataMain(const QString& dataDir, BookLoading loading) : m_dataDir(QDir::cleanPath(dataDir))
 {
     for (const char16_t* sub : {u"param", u"dfdk", u"BatchLog"})
         QDir(m_dataDir).mkpath(QString::fromUtf16(sub));
-    const QString paramDir = ParamDir();
-    LoadList(PayerBook, PayerConfig, paramDir);
-    LoadList(PayeeBook, PayeeConfig, paramDir);
-    LoadList(LocalPayeeBook, LocalPayeeConfig, paramDir);
     LoadUsage();
-    LoadList(CertPayerBook, CertPayerConfig, paramDir);
-    LoadList(CertPayeeBook, CertPayeeConfig, paramDir);
-    LoadList(CertAddInfoBook, CertAddInfoConfig, paramDir);
+    if (loading == BookLoading::Later)
+        m_pendingBooks = std::make_unique<TPendingBooks>();
+    else
+        TakeBooks(TLoadedBooks(ParamDir()));
 }
 
 TDataMain::~TDataMain()
 {
     if (g_dataMain == this)
         g_dataMain = nullptr;
+}
+
+void TDataMain::StartLoadingBooks()
+{
+    if (m_pendingBooks && !m_pendingBooks->books.valid())
+        m_pendingBooks->books =
+            std::async(std::launch::async, [paramDir = ParamDir()] { return TLoadedBooks(paramDir); });
+}
+
+void TDataMain::JoinBooks()
+{
+    if (!m_pendingBooks)
+        return;
+    const std::unique_ptr<TPendingBooks> pending = std::move(m_pendingBooks);
+    TakeBooks(pending->books.valid() ? pending->books.get() : TLoadedBooks(ParamDir()));
+}
+
+void TDataMain::TakeBooks(TLoadedBooks&& books)
+{
+    PayerBook = std::move(books.payers);
+    PayeeBook = std::move(books.payees);
+    LocalPayeeBook = std::move(books.localPayees);
+    CertPayerBook = std::move(books.certPayers);
+    CertPayeeBook = std::move(books.certPayees);
+    CertAddInfoBook = std::move(books.certAddInfo);
 }
 
 QString TDataMain::ParamDir() const
@@ -131,6 +180,7 @@ bool TDataMain::SaveCertAddInfoBook(QString* error)
 TDataMain& DataMain()
 {
     Q_ASSERT(g_dataMain);
+    g_dataMain->JoinBooks();
     return *g_dataMain;
 }
 

@@ -8,15 +8,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // The shared data service: where the client keeps its files, the books loaded once at start,
 // the purpose list, the grid layouts and the book lookups. One instance for the program's life,
 // reached through DataMain(); tests make their own over a temporary directory.
 class TDataMain
 {
 public:
+    enum class BookLoading
+    {
+        Now,
+        // When StartLoadingBooks puts them on a thread of their own, or when DataMain() first
+        // needs them, whichever comes first; DataMain() waits for a load under way, so no screen
+        // sees a book before it is whole. The main window shows without waiting for large books.
+        Later,
+    };
+
     // Creates the param, dfdk and BatchLog directories under dataDir when missing and loads
     // the books, the purposes and the fiscal books.
-    explicit TDataMain(const QString& dataDir);
+    explicit TDataMain(const QString& dataDir, BookLoading loading = BookLoading::Now);
     ~TDataMain();
     TDataMain(const TDataMain&) = delete;
     TDataMain& operator=(const TDataMain&) = delete;
@@ -72,11 +83,22 @@ public:
     QList<int> LoadGridOrder(const QString& key, int columnCount) const;
     void SaveGridOrder(const QString& key, const QList<int>& order) const;
 
+    // Reads the books on a thread of their own (BookLoading::Later); nothing once under way.
+    void StartLoadingBooks();
+    // Puts the books in place, waiting for the background load or loading them now; nothing
+    // once they are.
+    void JoinBooks();
+
 private:
+    struct TLoadedBooks;
+    struct TPendingBooks;
     void LoadUsage();
+    void TakeBooks(TLoadedBooks&& books);
 
     QString m_dataDir;
+    std::unique_ptr<TPendingBooks> m_pendingBooks;
 };
 
+// The service in use, its books loaded.
 TDataMain& DataMain();
 void SetDataMain(TDataMain* dataMain); // not owned

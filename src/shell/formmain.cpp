@@ -2,8 +2,11 @@
 
 #include "platform/dialogs.h"
 #include "shell/artwork.h"
+#include "shell/menutree.h"
+#include "shell/queuedpress.h"
 #include "shell/session.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -11,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QToolButton>
@@ -19,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,6 +35,14 @@ constexpr int kToggleStripWidth = 6;
 constexpr int kToggleHeight = 184;                // FormCanResize centres it on the strip
 constexpr int kScreenCodeRole = Qt::UserRole + 1; // set on leaves only
 
+bool isEnterKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 } // namespace
 
 TFormMain* FormMain()
@@ -37,8 +50,23 @@ TFormMain* FormMain()
     return g_formMain;
 }
 
+// Assistive technology sees the main window as the application's frame (a plain top-level widget
+// would be a "client" area).
+QAccessibleInterface* mainWindowAccessible(const QString&, QObject* object)
+{
+    if (auto* main = qobject_cast<TFormMain*>(object))
+        return new QAccessibleWidget(main, QAccessible::Window);
+    return nullptr;
+}
+
 TFormMain::TFormMain(const QString& dataDir, QWidget* parent) : QWidget(parent), m_dataDir(dataDir)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(mainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
+    InstallQueuedButtonPresses();
     g_formMain = this;
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("中国澄岚银行网银企业客户端V8.2"));
@@ -122,8 +150,9 @@ QWidget* TFormMain::createMenuPanel()
 {
     pnlMenus = new QWidget;
     pnlMenus->setObjectName(QStringLiteral("pnlMenus"));
-    TreeMenu = new QTreeWidget(pnlMenus);
+    TreeMenu = new TMenuTree(pnlMenus);
     TreeMenu->setObjectName(QStringLiteral("TreeMenu"));
+    TreeMenu->setAccessibleName(QStringLiteral("功能菜单"));
     TreeMenu->setHeaderHidden(true);
     TreeMenu->setIndentation(19);
     TreeMenu->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -133,6 +162,8 @@ QWidget* TFormMain::createMenuPanel()
     TreeMenu->header()->setStretchLastSection(false);
     // Every click inside the tree dispatches the selected leaf, also one that keeps the selection.
     TreeMenu->viewport()->installEventFilter(this);
+    TreeMenu->installEventFilter(this); // Enter opens the selected leaf
+    connect(TreeMenu, &TMenuTree::Chosen, this, &TFormMain::queueMenuClick);
     auto* layout = new QVBoxLayout(pnlMenus);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TreeMenu);
@@ -195,8 +226,9 @@ void TFormMain::buildMenu()
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TreeMenu->viewport() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if ((watched == TreeMenu->viewport() && event->type() == QEvent::MouseButtonRelease &&
+         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ||
+        (watched == TreeMenu && isEnterKey(event))) {
         TreeMenuClick();
     } else if (watched == RzPanel16 && event->type() == QEvent::Resize) {
         FormCanResize();
@@ -204,14 +236,30 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormMain::TreeMenuClick()
+std::optional<int> TFormMain::selectedScreenCode() const
 {
     const QList<QTreeWidgetItem*> selected = TreeMenu->selectedItems();
     if (selected.isEmpty())
-        return;
+        return std::nullopt;
     const QVariant screenCode = selected.front()->data(0, kScreenCodeRole);
-    if (screenCode.isValid())
-        OpenScreen(screenCode.toInt());
+    if (!screenCode.isValid())
+        return std::nullopt; // a section
+    return screenCode.toInt();
+}
+
+void TFormMain::TreeMenuClick()
+{
+    if (const std::optional<int> screenCode = selectedScreenCode())
+        OpenScreen(*screenCode);
+}
+
+// A leaf chosen through the accessibility interface opens from the event loop, so that the press
+// returns before a modal dialog or the logon it may open.
+void TFormMain::queueMenuClick()
+{
+    if (const std::optional<int> screenCode = selectedScreenCode())
+        QMetaObject::invokeMethod(
+            this, [this, code = *screenCode] { OpenScreen(code); }, Qt::QueuedConnection);
 }
 
 void TFormMain::OpenScreen(int screenCode)

@@ -9,11 +9,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QSplitter;
 class QToolButton;
-class QTreeWidget;
+class TMenuTree;
 
 // The main window: the banner with the five buttons, the function menu, and the work area that
 // shows one screen at a time. It also holds the server settings read from ClientSys.ini.
@@ -69,12 +70,14 @@ private:
     QWidget* createWorkArea();
     void buildMenu();
     bool ensureOnline();
+    std::optional<int> selectedScreenCode() const;
+    void queueMenuClick();
     void runModalScreen(const TScreenEntry& entry);
     QWidget* keptScreen(const TScreenEntry& entry);
     QString paramFile(const QString& name) const;
 
     QString m_dataDir;
-    QTreeWidget* TreeMenu = nullptr;
+    TMenuTree* TreeMenu = nullptr;
     QSplitter* Splitter1 = nullptr;
     QWidget* pnlMenus = nullptr;
     QWidget* RzPanel16 = nullptr;

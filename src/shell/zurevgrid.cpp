@@ -13,6 +13,7 @@ TZurevGrid::TZurevGrid(QWidget* parent)
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
+    InstallAccessibility();
     m_columns.Add();
     m_columns.Add();
 }
@@ -35,8 +36,10 @@ void TZurevGrid::SetColumnHeads(const QList<TColumnHead>& heads)
 
 void TZurevGrid::SetRowCount(int count)
 {
+    const int oldRowCount = m_rowCount;
     m_rowCount = std::max(count, m_fixedRows + 1);
     relayout();
+    notifyAccessibleRows(oldRowCount); // also at the same count: screens call this when their list changes
 }
 
 void TZurevGrid::SetFixedRows(int count)
@@ -115,8 +118,10 @@ void TZurevGrid::moveCurrent(Cell target, bool extend)
         m_anchor = target;
     scrollIntoView(target);
     viewport()->update();
-    if (old.col != target.col || old.row != target.row)
+    if (old.col != target.col || old.row != target.row) {
+        notifyAccessibleCurrent();
         Q_EMIT CurrentCellChanged(target.col, target.row);
+    }
     if (old.row != target.row)
         Q_EMIT CurrentRowChanged(target.row);
 }
@@ -206,6 +211,14 @@ QString TZurevGrid::GetCellText(int col, int row) const
     }
     if (OnGetCellText)
         OnGetCellText(col, row, text);
+    return text;
+}
+
+QString TZurevGrid::TitleText(int col, int row) const
+{
+    QString text = m_columns[col].Title();
+    if (OnGetColumnText)
+        OnGetColumnText(col, row, text);
     return text;
 }
 

@@ -133,6 +133,8 @@ public:
     TZurevDataSet* DataSet() const { return m_dataSet; }
     void SetDataSet(TZurevDataSet* dataSet);
     QString GetCellText(int col, int row) const;
+    // A title cell's text: the column's Title as OnGetColumnText gives it.
+    QString TitleText(int col, int row) const;
     QColor GetCellColor(int col, int row, const QColor& defaultColor) const;
 
     TGetCellTextEvent OnGetCellText;
@@ -184,6 +186,11 @@ private:
     };
     class Painter;
     friend class Painter;
+
+    // What assistive technology is told (zurevgridaccessible.cpp): every grid is an accessible table.
+    static void InstallAccessibility();
+    void notifyAccessibleRows(int oldRowCount);
+    void notifyAccessibleCurrent();
 
     void ColumnChanged(int col);
     void ColWidthsChanged(); // re-lays out, then OnWidthChange

@@ -114,6 +114,7 @@ void TZurevGrid::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    notifyAccessibleCurrent();
 }
 
 void TZurevGrid::focusOutEvent(QFocusEvent* event)

@@ -11,12 +11,12 @@
 TCellTextLayout LayoutCellText(const QFontMetrics& metrics, const QRect& cell, const QString& text,
                                Qt::AlignmentFlag alignment, bool clip)
 {
-    const int flags = alignment | Qt::TextWordWrap | Qt::TextExpandTabs;
-    const QRect measured = metrics.boundingRect(cell, flags, text);
-    const QRect rect = cell.translated(0, (cell.height() - measured.height()) / 2);
-    if (clip && measured.width() > cell.width())
-        return {OverflowMarks(text), rect, flags};
-    return {text, rect, flags};
+    const int flags = alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs;
+    if (metrics.horizontalAdvance(text) <= cell.width())
+        return {text, cell, flags};
+    if (clip)
+        return {OverflowMarks(text), cell, flags};
+    return {metrics.elidedText(text, Qt::ElideRight, cell.width()), cell, flags};
 }
 
 class TZurevGrid::Painter
@@ -108,9 +108,7 @@ private:
     void paintTitle(int col, int row, const QRect& cell)
     {
         const TZurevColumn& column = m_grid.m_columns[col];
-        QString text = column.Title();
-        if (m_grid.OnGetColumnText)
-            m_grid.OnGetColumnText(col, row, text);
+        const QString text = m_grid.TitleText(col, row);
         QRect textRect = cell;
         if (column.Half()) {
             const int middle = cell.top() + cell.height() / 2;

@@ -4,13 +4,13 @@
 #include <QRect>
 #include <QString>
 
-// How the callback grid draws a text in a cell: word-wrapped, tabs expanded, an ampersand drawn
-// as it is; the wrapped block moved down to sit in the middle of the cell; and, with clip, a text
-// whose widest line is wider than the cell (a word that cannot wrap) replaced by its "#" marks.
+// How the callback grid draws a text in a cell: on one line, in the middle of the cell's height,
+// tabs expanded, an ampersand drawn as it is. A text wider than the cell is cut short with an
+// ellipsis, or with clip replaced by its "#" marks.
 struct TCellTextLayout
 {
     QString text;
-    QRect rect;    // where to draw: the cell moved down by half the spare height
+    QRect rect;    // where to draw: the cell
     int flags = 0; // for QPainter::drawText
 };
 

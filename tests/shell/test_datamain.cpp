@@ -235,3 +235,40 @@ TEST(PayeeImport, AFileThatIsNoSpreadsheetGivesAnError)
     EXPECT_TRUE(list.empty());
     EXPECT_FALSE(error.isEmpty());
 }
+
+// Books loaded later are whole the first time anything reaches them through DataMain(), whether
+// their background load has finished, is under way or was never started; a damaged one is empty
+// as when loaded at once.
+TEST(DataMain, BooksLoadedLaterAreWholeThroughTheAccessor)
+{
+    TempDataDir dir;
+    {
+        TDataMain data(dir.path());
+        for (int i = 0; i < 3000; ++i)
+            data.PayeeBook.push_back(payee(u"6222", u"收款人", u"1"));
+        data.PayeeBook.back().RcvAccNo = QStringLiteral("last");
+        data.PayerBook = {payer(u"1", u"東方公司")};
+        ASSERT_TRUE(data.SavePayeeBook());
+        ASSERT_TRUE(data.SavePayerBook());
+    }
+    dir.write(QStringLiteral("param/PayeeLocal.xml"), "<AccountList><PayeeList>");
+    dir.write(QStringLiteral("param/Usage.txt"), Gbk::encode(u"工资\r\n"));
+    for (const bool started : {true, false}) {
+        TDataMain data(dir.path(), TDataMain::BookLoading::Later);
+        EXPECT_EQ(data.UsageLines, QStringList{QStringLiteral("工资")});
+        if (started)
+            data.StartLoadingBooks();
+        SetDataMain(&data);
+        const TDataMain& books = DataMain();
+        ASSERT_EQ(books.PayeeBook.size(), 3000u);
+        EXPECT_EQ(books.PayeeBook.back().RcvAccNo, u"last");
+        ASSERT_EQ(books.PayerBook.size(), 1u);
+        EXPECT_EQ(books.PayerBook[0].PayAccName, u"東方公司");
+        EXPECT_TRUE(books.LocalPayeeBook.empty());
+        data.StartLoadingBooks(); // too late: nothing happens to the books in place
+        EXPECT_EQ(DataMain().PayeeBook.size(), 3000u);
+        SetDataMain(nullptr);
+    }
+    TDataMain abandoned(dir.path(), TDataMain::BookLoading::Later);
+    abandoned.StartLoadingBooks(); // the load is waited for as the service goes
+}

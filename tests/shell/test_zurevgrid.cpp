@@ -191,37 +191,62 @@ TEST_F(GridTest, HiddenColumnTakesNoRoomAndComesBackWithItsWidth)
     EXPECT_EQ(grid.CellRect(2, 1).left(), nameLeftBefore);
 }
 
-// A text without spaces wider than its cell becomes "#" marks with Clip and is cut by the cell
-// edge without; a text that wraps or fits stays as it is.
-TEST(ZurevGridText, ClipReplacesOverwideTextsByMarks)
+// A text wider than its cell becomes "#" marks with Clip and is cut short with an ellipsis
+// without; a text that fits stays as it is. Nothing wraps: a long name with spaces is one line.
+TEST(ZurevGridText, OverwideTextsAreMarkedOrElidedOnOneLine)
 {
     const QFontMetrics metrics(QApplication::font());
     const QString account = QStringLiteral("62220000111122223333");
+    const QString words = QStringLiteral("ab cd ef");
+    const QString name = QStringLiteral("澄岚市第一建筑工程有限责任公司 第二分公司");
     const QRect narrow(0, 0, metrics.horizontalAdvance(account) / 2, 24);
     const QRect wide(0, 0, metrics.horizontalAdvance(account) + 10, 24);
-    const QString chinese = QStringLiteral("澄岚");
-    const QRect sliver(0, 0, 3, 24);
-
-    EXPECT_EQ(LayoutCellText(metrics, narrow, account, Qt::AlignLeft, true).text, QString(20, u'#'));
-    EXPECT_EQ(LayoutCellText(metrics, narrow, account, Qt::AlignLeft, false).text, account);
-    EXPECT_EQ(LayoutCellText(metrics, wide, account, Qt::AlignRight, true).text, account);
-    EXPECT_EQ(LayoutCellText(metrics, sliver, chinese, Qt::AlignLeft, true).text, QStringLiteral("####"));
-    const QString words = QStringLiteral("ab cd ef");
     const QRect oneWord(0, 0, metrics.horizontalAdvance(QStringLiteral("ab cd")), 60);
-    EXPECT_EQ(LayoutCellText(metrics, oneWord, words, Qt::AlignLeft, true).text, words);
+    const QRect halfName(0, 0, metrics.horizontalAdvance(name) / 2, 24);
+    const QRect sliver(0, 0, 3, 24);
+    const struct
+    {
+        QString text;
+        QRect cell;
+        bool clip;
+        QString expected; // empty: elided
+    } cases[] = {
+        {account, narrow, true, QString(20, u'#')},
+        {account, wide, true, account},
+        {account, wide, false, account},
+        {QStringLiteral("澄岚"), sliver, true, QStringLiteral("####")},
+        {words, oneWord, true, QString(8, u'#')},
+        {account, narrow, false, {}},
+        {words, oneWord, false, {}},
+        {name, halfName, false, {}},
+    };
+    for (const auto& c : cases) {
+        const TCellTextLayout layout = LayoutCellText(metrics, c.cell, c.text, Qt::AlignLeft, c.clip);
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(layout.rect, c.cell);
+        EXPECT_TRUE(layout.flags & Qt::TextSingleLine);
+        EXPECT_FALSE(layout.flags & Qt::TextWordWrap);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(layout.text, c.expected);
+            continue;
+        }
+        EXPECT_TRUE(layout.text.endsWith(u'…')) << layout.text.toStdString();
+        EXPECT_TRUE(c.text.startsWith(layout.text.chopped(1)));
+        EXPECT_LE(metrics.horizontalAdvance(layout.text), c.cell.width());
+    }
 }
 
-TEST(ZurevGridText, TextBlockIsCentredVertically)
+TEST(ZurevGridText, LineIsCentredVertically)
 {
     const QFontMetrics metrics(QApplication::font());
     const QRect cell(10, 100, 200, 40);
     const TCellTextLayout layout =
         LayoutCellText(metrics, cell, QStringLiteral("A&B"), Qt::AlignHCenter, false);
-    const int lineHeight = metrics.boundingRect(cell, layout.flags, QStringLiteral("A&B")).height();
-    EXPECT_EQ(layout.rect.top(), 100 + (40 - lineHeight) / 2);
-    EXPECT_EQ(layout.rect.height(), 40);
+    EXPECT_EQ(layout.rect, cell);
+    EXPECT_EQ(layout.text, u"A&B");
+    EXPECT_TRUE(layout.flags & Qt::AlignVCenter);
+    EXPECT_TRUE(layout.flags & Qt::AlignHCenter);
     EXPECT_FALSE(layout.flags & Qt::TextShowMnemonic);
-    EXPECT_TRUE(layout.flags & Qt::TextWordWrap);
     EXPECT_TRUE(layout.flags & Qt::TextExpandTabs);
 }
 

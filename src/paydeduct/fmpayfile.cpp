@@ -68,6 +68,8 @@ TfmPayFile::TfmPayFile(QWidget* parent) : TFormOriginal(parent)
     layout->addWidget(buildToolBar());
     layout->addWidget(sgtemp, 1);
     layout->addWidget(lblTotal);
+    sgtemp->setContextMenuPolicy(Qt::ActionsContextMenu);
+    sgtemp->addAction(acDelete);
     ShowTemplate();
 }
 
@@ -138,8 +140,10 @@ bool TfmPayFile::HasFirstRecord() const
 void TfmPayFile::showEvent(QShowEvent* event)
 {
     TFormOriginal::showEvent(event);
-    // Records in work keep the template they were made with.
-    if (Work().PayRecords.isEmpty() && !m_editMode)
+    // Cells being edited stay as typed; records in work keep the template they were made with.
+    if (m_editMode)
+        return;
+    if (Work().PayRecords.isEmpty())
         RestoreTemplate();
     else
         ShowTemplate();

@@ -4,7 +4,7 @@
 #include "batch/batchupload.h"
 #include "platform/memorytuning.h"
 #include "platform/savefile.h"
-#include "server/session.h"
+#include "shell/session.h"
 #include "shell/datamain.h"
 
 #include <QTemporaryDir>

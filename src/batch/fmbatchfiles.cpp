@@ -6,7 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/savefile.h"
 #include "server/request.h"
-#include "server/session.h"
+#include "shell/session.h"
 #include "shell/datamain.h"
 
 #include <QFile>

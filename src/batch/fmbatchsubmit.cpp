@@ -5,7 +5,7 @@
 #include "server/logon.h"
 #include "server/request.h"
 #include "server/serverconfig.h"
-#include "server/session.h"
+#include "shell/session.h"
 #include "shell/formmain.h"
 #include "shell/zurevgrid.h"
 

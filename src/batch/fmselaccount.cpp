@@ -1,7 +1,7 @@
 #include "batch/fmselaccount.h"
 
 #include "books/accountcolumns.h"
-#include "books/bookscreen.h"
+#include "shell/bookscreen.h"
 #include "books/fmdefpayee.h"
 #include "shell/datamain.h"
 #include "shell/zurevgrid.h"

@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "server/serverconfig.h"
-#include "server/session.h"
+#include "shell/session.h"
 #include "server/transport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "server/logon.h"
 #include "server/request.h"
 #include "server/serverconfig.h"
-#include "server/session.h"
+#include "shell/session.h"
 #include "server/transport.h"
 
 #include "support/bankdprocess.h"

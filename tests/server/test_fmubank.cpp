@@ -1,5 +1,7 @@
+#include "app/screentable.h"
 #include "platform/gbk.h"
 #include "server/fmubank.h"
+#include "shell/datamain.h"
 #include "support/modalscript.h"
 #include "support/scripteddialogs.h"
 #include "support/tempdir.h"
@@ -11,6 +13,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -97,7 +101,7 @@ TEST(FormUBank, CancelledFileDialogDoesNothing)
     EXPECT_TRUE(d.dialogs.fileDialogs()[0].filter.isEmpty());
 }
 
-TEST(FormUBank, ExecuteUpdatesTheProgramsParameterDirectory)
+TEST(FormUBank, MenuCodeEightUpdatesTheProgramsParameterDirectory)
 {
     TempDataDir data;
     ScriptedDialogs dialogs;
@@ -109,7 +113,8 @@ TEST(FormUBank, ExecuteUpdatesTheProgramsParameterDirectory)
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         form.reject();
     });
-    TFormUBank::Execute(nullptr);
+    const std::unique_ptr<QWidget> dialog(CreateScreen(*FindScreenEntry(8)));
+    static_cast<QDialog&>(*dialog).exec();
     SetDataMain(nullptr);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("文件已更新完成！")});
     EXPECT_TRUE(data.read(QStringLiteral("param/AreaPeov.xml")).contains("AreaCode=\"1000\""));

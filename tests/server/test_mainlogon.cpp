@@ -2,7 +2,7 @@
 #include "modaldriver.h"
 
 #include "server/fmlogon.h"
-#include "server/serverlink.h"
+#include "app/serverlink.h"
 #include "shell/formmain.h"
 
 #include <QDir>

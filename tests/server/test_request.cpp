@@ -1,5 +1,5 @@
 #include "server/request.h"
-#include "server/session.h"
+#include "shell/session.h"
 #include "server/transport.h"
 
 #include "platform/gbk.h"

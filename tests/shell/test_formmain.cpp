@@ -1,5 +1,6 @@
+#include "app/screentable.h"
 #include "platform/gbk.h"
-#include "server/session.h"
+#include "shell/session.h"
 #include "shell/datamain.h"
 #include "shell/formmain.h"
 #include "support/scripteddialogs.h"
@@ -48,6 +49,7 @@ protected:
     TFormMain& openMain()
     {
         form = std::make_unique<TFormMain>(data.path());
+        form->Screens = ScreenTable();
         dataMain = std::make_unique<TDataMain>(data.path());
         SetDataMain(dataMain.get());
         form->RunModal = [this](QDialog& dialog) { modalCaptions.append(dialog.windowTitle()); };

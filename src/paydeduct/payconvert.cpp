@@ -70,7 +70,7 @@ bool TakeField(RowMapping& mapping, QStringView field, int row, int k, const TPa
         mapping = {RowVerdict::Stop, mapping.fields, AmountRefused(row)};
         return false;
     }
-    const QString problem = CellTextProblem(field, separator, Where(row, column));
+    const QString problem = CellTextProblem(field, separator, [&] { return Where(row, column); });
     if (!problem.isEmpty()) {
         mapping = {RowVerdict::Stop, mapping.fields, problem};
         return false;

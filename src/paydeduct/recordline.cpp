@@ -55,16 +55,16 @@ QStringList RecordFields(QStringView line, QStringView separator)
     return fields;
 }
 
-QString CellTextProblem(QStringView cell, QStringView separator, const QString& where)
+QString CellTextProblem(QStringView cell, QStringView separator, const std::function<QString()>& where)
 {
     if (!separator.isEmpty() && cell.contains(separator))
-        return where + QStringLiteral("含有分隔符“%1”，会把一项分成两项").arg(separator);
+        return where() + QStringLiteral("含有分隔符“%1”，会把一项分成两项").arg(separator);
     if (cell.contains(u'\n') || cell.contains(u'\r'))
-        return where + QStringLiteral("含有换行符，会把一条记录分成两条");
+        return where() + QStringLiteral("含有换行符，会把一条记录分成两条");
     qsizetype bad = 0;
     if (!Gbk::canEncode(cell, &bad)) {
         const qsizetype length = cell[bad].isHighSurrogate() && bad + 1 < cell.size() ? 2 : 1;
-        return where + QStringLiteral("含有无法保存的字符“%1”").arg(cell.mid(bad, length));
+        return where() + QStringLiteral("含有无法保存的字符“%1”").arg(cell.mid(bad, length));
     }
     return {};
 }
@@ -96,7 +96,7 @@ QStringList RowsToRecords(const QList<QStringList>& rows, const QStringList& tit
         QString message = AmountCellProblem(CellAt(row, amountIndex), titles.value(amountIndex));
         int column = amountIndex;
         for (int c = 0; message.isEmpty() && c < titles.size(); ++c) {
-            message = CellTextProblem(CellAt(row, c), separator, CellName(r + 1, titles[c]));
+            message = CellTextProblem(CellAt(row, c), separator, [&] { return CellName(r + 1, titles[c]); });
             column = c;
         }
         if (!message.isEmpty()) {

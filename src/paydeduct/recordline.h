@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Pay-and-deduct record lines: fields joined by the template's separator. The rules here are the
@@ -29,8 +30,8 @@ struct TCellProblem
 
 // What makes a cell unfit for a record line: the separator or a line break would split it, and
 // a character GBK cannot hold cannot be written. Empty when it is fit. `where` names the cell for
-// the message, as "第3行“姓名”列".
-QString CellTextProblem(QStringView cell, QStringView separator, const QString& where);
+// the message, as "第3行“姓名”列"; it is asked only when there is something to say.
+QString CellTextProblem(QStringView cell, QStringView separator, const std::function<QString()>& where);
 
 // The amount checks of a record in the order the clerk meets them; empty when the amount is fit.
 QString AmountCellProblem(QStringView cell, const QString& columnTitle);

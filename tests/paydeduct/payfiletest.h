@@ -4,16 +4,13 @@
 #include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 #include "support/modalscript.h"
-#include "support/scripteddialogs.h"
-#include "support/tempdir.h"
+#include "support/testworld.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -26,13 +23,11 @@ inline void PrintTo(const QString& text, std::ostream* out)
 class PayFileTest : public ::testing::Test
 {
 protected:
-    TempDataDir dir;
-    std::unique_ptr<TDataMain> data;
-    ScriptedDialogs dialogs;
-
+    TestWorld world;
+    TempDataDir& dir = world.dir;
+    ScriptedDialogs& dialogs = world.dialogs;
     // In the constructor, so that screens held by derived fixtures find the data service.
-    PayFileTest() : data(std::make_unique<TDataMain>(dir.path())) { SetDataMain(data.get()); }
-    ~PayFileTest() override { SetDataMain(nullptr); }
+    TDataMain* data = &world.startDataService();
 
     TPayDeductWork& work() { return data->Work.PayDeduct; }
 

@@ -22,4 +22,5 @@ int RunBatch(const QStringList& arguments);
 int RunCapitals(const QStringList& arguments);
 int RunFiscal(const QStringList& arguments);
 int RunReceipt(const QStringList& arguments);
+int RunPayDeduct(const QStringList& arguments);
 int RunSheet(const QStringList& arguments);

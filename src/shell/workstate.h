@@ -1,5 +1,8 @@
 #pragma once
 
+#include "records/paytemplate.h"
+
+#include <QList>
 #include <QStringList>
 
 // What the file-making, upload and result screens work on together. The upload sends the file
@@ -7,7 +10,21 @@
 // template, so the state lives here rather than in any one screen.
 struct TPayDeductWork
 {
-    QStringList PayRecords; // the pay-and-deduct file in work, one record line each
+    QStringList PayRecords;  // the pay-and-deduct file in work, one record line each
+    TPayTemplate Template;   // the template in use; no columns until one is opened
+    QList<int> ColPositions; // entry k: 1-based column of the customer file feeding record field k
+    QString Separator = QStringLiteral("|"); // between the fields of PayRecords
+    bool Exported = true; // cleared when records are saved, set when they leave as a file or upload
+
+    // A template counts as open once it has a first column with a title.
+    bool HasTemplate() const { return !Template.Columns.isEmpty() && !Template.Columns[0].ColName.isEmpty(); }
+    // Takes a template's columns, separator and numbers; the records stay as they are.
+    void UseTemplate(const TPayTemplate& payTemplate)
+    {
+        Template = payTemplate;
+        ColPositions = payTemplate.columnPositions();
+        Separator = payTemplate.separator();
+    }
 };
 
 // The working line lists shared by the file screens, owned by the data service.

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
+
 // The bound-dataset path of a callback grid: records read by number. The grid holds only a weak
 // reference; when the dataset is destroyed the grid drops it and shows what OnGetCellText gives.
 class TZurevDataSet : public QObject
@@ -155,6 +157,19 @@ public:
     QList<int> SavedWidths() const;
     void ApplySavedWidths(const QList<int>& widths);
 
+    // --- In-place editing (zurevgridedit.cpp). While Editing is on, typing, F2 or a double click
+    // opens an editor on the current cell; Enter and Tab store its text through OnSetEditText and
+    // move to the next cell, Escape drops it. The current cell carries a red frame meanwhile.
+    using TSetEditTextEvent = std::function<void(int col, int row, const QString& text)>;
+    TSetEditTextEvent OnSetEditText;
+    bool Editing() const { return m_editing; }
+    void SetEditing(bool on);
+    bool EditorOpen() const;
+    // Opens the editor on the current cell holding text, or the cell's own text when nullopt.
+    void OpenEditor(const std::optional<QString>& text = std::nullopt);
+    // Stores (commit) or drops the open editor's text and closes it; true when a text was stored.
+    bool CloseEditor(bool commit);
+
 Q_SIGNALS:
     void CurrentCellChanged(int col, int row);
     void CurrentRowChanged(int row);
@@ -164,6 +179,8 @@ Q_SIGNALS:
 protected:
     // Refuses a hidden column or a fixed cell; a subclass may refuse more.
     virtual bool SelectCell(int col, int row);
+    // The longest text, in GBK bytes, the in-place editor takes: the current column's Size, 0 = any.
+    virtual int GetEditLimit() const;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -211,6 +228,9 @@ private:
     int nextVisibleCol(int from, int step) const;
     int maxTopRow() const;
     int maxLeftCol() const;
+    bool editKey(QKeyEvent* event); // the keys of in-place editing; true when used
+    void moveToNextEditCell();
+    friend class TInplaceEdit;
 
     TZurevColumns m_columns;
     QList<TColumnHead> m_columnHeads;
@@ -233,6 +253,8 @@ private:
     int m_sizingStartX = 0;
     int m_sizingStartWidth = 0;
     bool m_selecting = false;
+    bool m_editing = false;
+    QLineEdit* m_editor = nullptr;
 };
 
 // Sets the grid's data rows to count (see SetTotalRowCount) and repaints it.

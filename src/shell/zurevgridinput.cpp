@@ -58,11 +58,15 @@ void TZurevGrid::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || cell.y() < m_fixedRows ||
         (m_colSizing && sizingBorderAt(pos) >= 0))
         return;
+    if (m_editing && cell == QPoint(m_current.col, m_current.row))
+        OpenEditor();
     Q_EMIT CellDoubleClicked(cell.x(), cell.y());
 }
 
 void TZurevGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (m_editing && editKey(event))
+        return;
     const bool control = event->modifiers().testFlag(Qt::ControlModifier);
     const int page = std::max(1, VisibleRowCount());
     const int firstRow = m_fixedRows;

@@ -38,7 +38,7 @@ public:
         for (int row = m_grid.TopRow(); row <= lastRow; ++row)
             paintRow(row, area);
         paintBands();
-        if (m_grid.hasFocus())
+        if (m_grid.hasFocus() || m_grid.Editing())
             paintFocus();
     }
 
@@ -188,7 +188,9 @@ private:
                                : m_grid.CellRect(current.col, current.row);
         if (rect.isEmpty())
             return;
-        m_painter.setPen(QPen(m_grid.palette().color(QPalette::Text), 1, Qt::DotLine));
+        // A cell that can be edited in place wears a red frame.
+        m_painter.setPen(m_grid.m_editing ? QPen(Qt::red, 2)
+                                          : QPen(m_grid.palette().color(QPalette::Text), 1, Qt::DotLine));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawRect(rect.adjusted(0, 0, -1, -1));
     }

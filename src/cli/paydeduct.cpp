@@ -1,0 +1,148 @@
+#include "cli/commands.h"
+#include "paydeduct/payconvert.h"
+#include "paydeduct/recordline.h"
+#include "platform/savefile.h"
+
+#include <QFile>
+
+namespace {
+
+int usage()
+{
+    PrintErr(QStringLiteral(
+        "用法: chenglan-cli paydeduct convert --template 模板.xml 输入文件 [--from N] [--to M] "
+        "[--sep 分隔符] -o 输出文件"));
+    PrintErr(QStringLiteral("      chenglan-cli paydeduct template show 模板.xml"));
+    return 2;
+}
+
+std::optional<TPayTemplate> loadTemplate(const QString& path)
+{
+    QString message;
+    std::optional<TPayTemplate> payTemplate = LoadPayTemplateForUse(path, &message);
+    if (!payTemplate)
+        PrintErr(path + QStringLiteral(": ") + message);
+    return payTemplate;
+}
+
+int showTemplate(const QString& path)
+{
+    const std::optional<TPayTemplate> payTemplate = loadTemplate(path);
+    if (!payTemplate)
+        return 2;
+    PrintOut(QStringLiteral("分割符: ") + payTemplate->ListSeparator);
+    PrintOut(QStringLiteral("金额列: ") + payTemplate->Money);
+    PrintOut(QStringLiteral("联行号列: ") + payTemplate->UbankNo);
+    PrintOut(QStringLiteral("工作区: ") + payTemplate->WorkAround);
+    PrintOut(QStringLiteral("末尾结束符: ") +
+             (payTemplate->addsEndSign() ? QStringLiteral("是") : QStringLiteral("否")));
+    PrintOut(QStringLiteral("列: %1").arg(payTemplate->Columns.size()));
+    for (int k = 0; k < payTemplate->Columns.size(); ++k) {
+        const TPayColumn& column = payTemplate->Columns[k];
+        PrintOut(QStringLiteral("  %1\t%2\t文件第%3列").arg(k + 1).arg(column.ColName, column.ColPosition));
+    }
+    return 0;
+}
+
+struct ConvertArguments
+{
+    QString templatePath;
+    QString input;
+    QString output;
+    std::optional<int> first;
+    std::optional<int> last;
+    std::optional<QString> separator;
+};
+
+std::optional<int> rowNumber(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 1 ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<ConvertArguments> parseConvert(const QStringList& arguments)
+{
+    ConvertArguments parsed;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == u"--template" && hasValue)
+            parsed.templatePath = arguments[++i];
+        else if (argument == u"-o" && hasValue)
+            parsed.output = arguments[++i];
+        else if (argument == u"--sep" && hasValue)
+            parsed.separator = arguments[++i];
+        else if ((argument == u"--from" || argument == u"--to") && hasValue) {
+            const std::optional<int> row = rowNumber(arguments[++i]);
+            if (!row)
+                return std::nullopt;
+            (argument == u"--from" ? parsed.first : parsed.last) = row;
+        } else if (!argument.startsWith(u'-') && parsed.input.isEmpty())
+            parsed.input = argument;
+        else
+            return std::nullopt;
+    }
+    if (parsed.templatePath.isEmpty() || parsed.input.isEmpty() || parsed.output.isEmpty())
+        return std::nullopt;
+    return parsed;
+}
+
+int convert(const ConvertArguments& arguments)
+{
+    const std::optional<TPayTemplate> payTemplate = loadTemplate(arguments.templatePath);
+    if (!payTemplate)
+        return 2;
+    if (payTemplate->Columns.isEmpty() || payTemplate->Columns[0].ColName.isEmpty()) {
+        PrintErr(QStringLiteral("请先打开模板，再使用此功能"));
+        return 2;
+    }
+    QString error;
+    const std::optional<TPaySource> source = ReadPaySource(arguments.input, *payTemplate, &error);
+    if (!source) {
+        PrintErr(arguments.input + QStringLiteral(": ") + error);
+        return 2;
+    }
+    TConvertRange range = FullRange(*source, *payTemplate);
+    range.first = arguments.first.value_or(range.first);
+    range.last = arguments.last.value_or(range.last);
+    if (arguments.separator && source->kind == PayFileKind::Text)
+        range.fileSeparator = *arguments.separator;
+    if (range.first > range.last) {
+        PrintErr(QStringLiteral("开始行不能大于结束行！"));
+        return 2;
+    }
+    const TConvertResult result = ConvertSource(*source, *payTemplate, range);
+    if (!result.ok()) {
+        PrintErr(result.stopMessage);
+        return 2;
+    }
+    TCellProblem problem;
+    const std::optional<QByteArray> bytes =
+        ExportTextBytes(result.records, payTemplate->separator(), payTemplate->addsEndSign(), &problem);
+    if (!bytes) {
+        PrintErr(problem.message);
+        return 2;
+    }
+    if (!SaveFileAtomically(arguments.output, *bytes, &error)) {
+        PrintErr(arguments.output + QStringLiteral(": ") + error);
+        return 2;
+    }
+    if (!result.droppedRows.isEmpty())
+        PrintErr(DroppedRowsMessage(result.droppedRows));
+    PrintOut(QStringLiteral("%1 条 -> %2").arg(result.records.size()).arg(arguments.output));
+    return 0;
+}
+
+} // namespace
+
+int RunPayDeduct(const QStringList& arguments)
+{
+    if (arguments.size() == 3 && arguments[0] == u"template" && arguments[1] == u"show")
+        return showTemplate(arguments[2]);
+    if (!arguments.isEmpty() && arguments[0] == u"convert") {
+        if (const std::optional<ConvertArguments> parsed = parseConvert(arguments.mid(1)))
+            return convert(*parsed);
+    }
+    return usage();
+}

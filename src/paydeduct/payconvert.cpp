@@ -1,0 +1,300 @@
+#include "paydeduct/payconvert.h"
+
+#include "paydeduct/recordline.h"
+#include "platform/gbk.h"
+#include "records/amounts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QVarLengthArray>
+
+namespace {
+
+using FieldViews = QVarLengthArray<QStringView, 16>;
+
+QString ConvertFailed()
+{
+    return QStringLiteral("转换文件失败，请检查文件格式");
+}
+
+QStringView TrimmedView(QStringView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Only pieces that a separator follows are fields: text after the last separator is ignored.
+void SplitFollowed(QStringView line, QStringView separator, FieldViews& fields)
+{
+    for (qsizetype at = line.indexOf(separator); at >= 0; at = line.indexOf(separator)) {
+        fields.append(line.left(at));
+        line = line.mid(at + separator.size());
+    }
+}
+
+QString FileSeparator(const TConvertRange& range)
+{
+    const QString trimmed = TrimBlanks(range.fileSeparator);
+    return trimmed.isEmpty() ? QStringLiteral("|") : trimmed;
+}
+
+QString AmountRefused(int row)
+{
+    return QStringLiteral("第") + QString::number(row) + QStringLiteral("记录的金额列数据有误！");
+}
+
+QString Where(int row, const TPayColumn& column)
+{
+    return QStringLiteral("第%1行“%2”列").arg(row).arg(column.ColName);
+}
+
+// The taken fields of one row and its verdict; the fields view the source's own text.
+struct RowMapping
+{
+    RowVerdict verdict = RowVerdict::Kept;
+    FieldViews fields;
+    QString reason;
+};
+
+// Checks one taken field; false with the mapping stopped when it is refused.
+bool TakeField(RowMapping& mapping, QStringView field, int row, int k, const TPayTemplate& payTemplate,
+               const QString& separator, bool emptyAmountAllowed)
+{
+    const TPayColumn& column = payTemplate.Columns[k];
+    if (k == payTemplate.moneyColumn() - 1 && !(emptyAmountAllowed && field.isEmpty()) &&
+        !AmountValue(field)) {
+        mapping = {RowVerdict::Stop, mapping.fields, AmountRefused(row)};
+        return false;
+    }
+    const QString problem = CellTextProblem(field, separator, [&] { return Where(row, column); });
+    if (!problem.isEmpty()) {
+        mapping = {RowVerdict::Stop, mapping.fields, problem};
+        return false;
+    }
+    mapping.fields.append(field);
+    return true;
+}
+
+RowMapping MapTextLine(QStringView line, int row, const TPayTemplate& payTemplate,
+                       const QString& fileSeparator, const QString& separator)
+{
+    RowMapping mapping;
+    FieldViews lineFields;
+    SplitFollowed(TrimmedView(line), fileSeparator, lineFields);
+    if (lineFields.isEmpty())
+        return {RowVerdict::Stop, {}, QStringLiteral("请检查文件格式")};
+    for (int k = 0; k < payTemplate.Columns.size(); ++k) {
+        const int position = payTemplate.Columns[k].position();
+        if (position > lineFields.size()) {
+            mapping.verdict = RowVerdict::Stop;
+            mapping.reason = QStringLiteral("第%1行只有%2项，“%3”列要取第%4项")
+                                 .arg(row)
+                                 .arg(lineFields.size())
+                                 .arg(payTemplate.Columns[k].ColName)
+                                 .arg(position);
+            return mapping;
+        }
+        if (!TakeField(mapping, lineFields[position - 1], row, k, payTemplate, separator, false))
+            return mapping;
+    }
+    return mapping;
+}
+
+RowMapping MapSheetRow(const SheetData& sheet, int row, const TPayTemplate& payTemplate,
+                       const QString& separator)
+{
+    static const QStringList kNoCells;
+    const QStringList& cells = row - 1 < sheet.rows.size() ? sheet.rows[row - 1] : kNoCells;
+    RowMapping mapping;
+    int firstEmpty = -1;
+    for (int k = 0; k < payTemplate.Columns.size(); ++k) {
+        const int position = payTemplate.Columns[k].position();
+        const QStringView cell =
+            position - 1 < cells.size() ? TrimmedView(cells[position - 1]) : QStringView();
+        if (!TakeField(mapping, cell, row, k, payTemplate, separator, true))
+            return mapping;
+        if (cell.isEmpty() && firstEmpty < 0)
+            firstEmpty = k;
+    }
+    if (firstEmpty >= 0) {
+        const bool blankRow = std::all_of(mapping.fields.begin(), mapping.fields.end(),
+                                          [](QStringView field) { return field.isEmpty(); });
+        mapping.verdict = blankRow ? RowVerdict::Skipped : RowVerdict::Dropped;
+        mapping.reason = Where(row, payTemplate.Columns[firstEmpty]) + QStringLiteral("为空");
+    }
+    return mapping;
+}
+
+RowMapping MapRow(const TPaySource& source, int row, const TPayTemplate& payTemplate,
+                  const QString& fileSeparator, const QString& separator)
+{
+    if (source.kind == PayFileKind::Text)
+        return MapTextLine(source.lines[row - 1], row, payTemplate, fileSeparator, separator);
+    return MapSheetRow(source.sheet, row, payTemplate, separator);
+}
+
+QString JoinFields(const FieldViews& fields, QStringView separator)
+{
+    qsizetype size = 0;
+    for (QStringView field : fields)
+        size += field.size() + separator.size();
+    QString record;
+    record.reserve(size);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            record += separator;
+        record += fields[i];
+    }
+    return record;
+}
+
+int LastRow(const TPaySource& source, const TConvertRange& range)
+{
+    return std::min(range.last, source.rowCount());
+}
+
+} // namespace
+
+PayFileKind PayFileKindOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"txt")
+        return PayFileKind::Text;
+    if (suffix == u"xls" || suffix == u"xlsx")
+        return PayFileKind::Sheet;
+    return PayFileKind::Unknown;
+}
+
+int TPaySource::rowCount() const
+{
+    return kind == PayFileKind::Text ? int(lines.size()) : sheet.rowCount;
+}
+
+TPaySource TextSource(QByteArrayView bytes)
+{
+    TPaySource source;
+    source.kind = PayFileKind::Text;
+    const QString text = Gbk::decode(bytes);
+    source.lines = text.split(u'\n');
+    // A final line break ends the last line rather than starting an empty one.
+    if (!source.lines.isEmpty() && source.lines.constLast().isEmpty())
+        source.lines.removeLast();
+    for (QString& line : source.lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    return source;
+}
+
+std::optional<TPaySource> ReadPaySource(const QString& path, const TPayTemplate& payTemplate, QString* error)
+{
+    const PayFileKind kind = PayFileKindOf(path);
+    if (kind == PayFileKind::Text) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = path + QStringLiteral(": ") + file.errorString();
+            return std::nullopt;
+        }
+        return TextSource(file.readAll());
+    }
+    if (kind == PayFileKind::Sheet) {
+        std::optional<SheetData> sheet = ReadSheet(path, payTemplate.worksheet());
+        if (!sheet) {
+            if (error)
+                *error = ConvertFailed();
+            return std::nullopt;
+        }
+        TPaySource source;
+        source.kind = kind;
+        source.sheet = std::move(*sheet);
+        return source;
+    }
+    if (error)
+        *error = QStringLiteral("只能转换文本文件（.txt）和EXCEL文件（.xls、.xlsx）");
+    return std::nullopt;
+}
+
+TConvertRange FullRange(const TPaySource& source, const TPayTemplate& payTemplate)
+{
+    return {1, source.rowCount(), payTemplate.separator()};
+}
+
+TRowOutcome ConvertRow(const TPaySource& source, int row, const TPayTemplate& payTemplate,
+                       const TConvertRange& range)
+{
+    TRowOutcome outcome;
+    outcome.row = row;
+    if (row < range.first || row > LastRow(source, range))
+        return outcome;
+    const QString separator = payTemplate.separator();
+    const RowMapping mapping = MapRow(source, row, payTemplate, FileSeparator(range), separator);
+    outcome.verdict = mapping.verdict;
+    outcome.reason = mapping.reason;
+    for (QStringView field : mapping.fields)
+        outcome.fields.append(field.toString());
+    if (mapping.verdict == RowVerdict::Kept)
+        outcome.record = JoinFields(mapping.fields, separator);
+    return outcome;
+}
+
+TConvertResult ConvertSource(const TPaySource& source, const TPayTemplate& payTemplate,
+                             const TConvertRange& range, const ConvertProgress& progress)
+{
+    constexpr int kProgressStep = 2048;
+    TConvertResult result;
+    const QString separator = payTemplate.separator();
+    const QString fileSeparator = FileSeparator(range);
+    const int first = std::max(range.first, 1);
+    const int last = LastRow(source, range);
+    result.records.reserve(std::max(last - first + 1, 0));
+    for (int row = first; row <= last; ++row) {
+        if (progress && (row - first) % kProgressStep == 0 && !progress(row - first, last - first + 1)) {
+            result = {};
+            result.cancelled = true;
+            return result;
+        }
+        const RowMapping mapping = MapRow(source, row, payTemplate, fileSeparator, separator);
+        switch (mapping.verdict) {
+        case RowVerdict::Kept:
+            result.records.append(JoinFields(mapping.fields, separator));
+            break;
+        case RowVerdict::Dropped:
+            result.droppedRows.append(row);
+            break;
+        case RowVerdict::Stop:
+            result = {};
+            result.stopMessage = mapping.reason;
+            result.stopRow = row;
+            return result;
+        case RowVerdict::Skipped:
+            break;
+        }
+    }
+    if (progress)
+        progress(last - first + 1, last - first + 1);
+    return result;
+}
+
+QList<TRowOutcome> PreviewRows(const TPaySource& source, const TPayTemplate& payTemplate,
+                               const TConvertRange& range, int count)
+{
+    QList<TRowOutcome> rows;
+    for (int row = 1; row <= std::min(count, source.rowCount()); ++row)
+        rows.append(ConvertRow(source, row, payTemplate, range));
+    return rows;
+}
+
+QString DroppedRowsMessage(const QList<int>& rows)
+{
+    if (rows.isEmpty())
+        return {};
+    QStringList numbers;
+    for (int row : rows)
+        numbers.append(QString::number(row));
+    return QStringLiteral("以下%1行有空白单元格，未转换：第%2行").arg(rows.size()).arg(numbers.join(u'、'));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "records/currency.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// Pay-and-deduct record lines: fields joined by the template's separator. The rules here are the
+// same for conversion, hand editing, export and upload.
+
+// An amount text that converts to a number (blanks around it allowed, no grouping, no exponent).
+std::optional<Currency> AmountValue(QStringView text);
+
+// Splits a record line into grid cells. Two separators in a row, or one at the start, give a single
+// blank, as a saved record writes an empty cell; the text after the last separator is the last cell.
+QStringList RecordFields(QStringView line, QStringView separator);
+
+// Where a check of cells failed: the message, and the 0-based data row and column to select.
+struct TCellProblem
+{
+    QString message;
+    int row = -1;
+    int column = -1;
+};
+
+// What makes a cell unfit for a record line: the separator or a line break would split it, and
+// a character GBK cannot hold cannot be written. Empty when it is fit. `where` names the cell for
+// the message, as "第3行“姓名”列"; it is asked only when there is something to say.
+QString CellTextProblem(QStringView cell, QStringView separator, const std::function<QString()>& where);
+
+// The amount checks of a record in the order the clerk meets them; empty when the amount is fit.
+QString AmountCellProblem(QStringView cell, const QString& columnTitle);
+
+// Grid rows → record lines, as Save does: blank cells after the first become a single blank.
+// Stops at the first unfit cell; *problem (when given) says where, and the result then holds the
+// rows before it.
+QStringList RowsToRecords(const QList<QStringList>& rows, const QStringList& titles, int moneyColumn,
+                          QStringView separator, TCellProblem* problem = nullptr);
+
+// Record lines → grid rows.
+QList<QStringList> RecordsToRows(const QStringList& records, QStringView separator);
+
+// The totals line over the grid's data rows: the sum of the amount column (blank and non-numeric
+// cells count 0) and the record count, which leaves out a last row still empty in its first cell.
+struct TPayTotals
+{
+    Currency sum;
+    int count = 0;
+    QString sumText() const; // "1,234.50"
+};
+TPayTotals RowTotals(const QList<QStringList>& rows, int moneyColumn);
+
+// The exported text file: one record per line with CR LF between lines and none after the last;
+// blank records are left out; with the end sign each line gets one more separator. nullopt with
+// *problem set when a record holds a character GBK cannot hold.
+std::optional<QByteArray> ExportTextBytes(const QStringList& records, QStringView separator, bool endSign,
+                                          TCellProblem* problem = nullptr);
+
+// The spreadsheet export: the title row, then one row per record split into cells.
+QList<QStringList> ExportSheetRows(const QStringList& records, const QStringList& titles,
+                                   QStringView separator);
+
+// The XML copy of an export kept in the dfdk directory: Templates with one Record per record whose
+// children are named after the column titles.
+QByteArray RecordsXmlBytes(const QStringList& records, const QStringList& titles, QStringView separator);
+// Its file name: the exported file's name without directory and extension, plus ".xml".
+QString RecordsXmlName(const QString& exportedPath);
+
+// The first row from index `from` on whose cell in column matches, or -1.
+struct TZurevGridSearchData;
+int FindRow(const QList<QStringList>& rows, const TZurevGridSearchData& search, int from);

@@ -283,7 +283,7 @@ void TfmPayFile::CurrentCellChanged(int col, int row)
 
 void TfmPayFile::ChooseUBankNo(int col, int row)
 {
-    const QString number = TFormSelectUBankNo::SelectUBankNo(this);
+    const QString number = TFormSelectUBankNo::SelectUBankNo(DataMain().ParamDir(), this);
     if (!number.isEmpty()) {
         CellEdited(col, row, number);
         sgtemp->viewport()->update();

@@ -30,12 +30,9 @@ protected:
     std::unique_ptr<TDataMain> data;
     ScriptedDialogs dialogs;
 
-    void SetUp() override
-    {
-        data = std::make_unique<TDataMain>(dir.path());
-        SetDataMain(data.get());
-    }
-    void TearDown() override { SetDataMain(nullptr); }
+    // In the constructor, so that screens held by derived fixtures find the data service.
+    PayFileTest() : data(std::make_unique<TDataMain>(dir.path())) { SetDataMain(data.get()); }
+    ~PayFileTest() override { SetDataMain(nullptr); }
 
     TPayDeductWork& work() { return data->Work.PayDeduct; }
 

@@ -18,7 +18,6 @@ class PayRecordsScreen : public PayFileTest
 protected:
     void SetUp() override
     {
-        PayFileTest::SetUp();
         TPayTemplate t;
         t.Money = u"3"_s;
         t.UbankNo = u"2"_s;

@@ -145,6 +145,9 @@ QStringList PreparedFileLines(const QStringList& records, bool addEndSign, const
     QStringList lines;
     lines.reserve(records.size());
     for (const QString& record : records) {
+        // A blank record stays out, end marker or not.
+        if (record.trimmed().isEmpty())
+            continue;
         QString line = record;
         if (addEndSign)
             line += separator;

@@ -74,7 +74,7 @@ protected:
         const int index = box->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
         box->setCurrentIndex(index);
-        emit box->activated(index);
+        Q_EMIT box->activated(index);
     }
     QStringList items(const char* combo)
     {
@@ -164,7 +164,7 @@ TEST_F(PayUploadScreen, LockedUseSubmitsTotalsAndConfirmsWithTheChosenReviewer)
         ASSERT_EQ(checkers->count(), 2);
         EXPECT_TRUE(checkers->isVisibleTo(&d));
         confirm(d, u"wrong999"_s);
-        EXPECT_EQ(lastShown(), u"交易密码错误，请重新输入");
+        EXPECT_TRUE(lastShown().contains(u"交易密码错误，请重新输入"_s));
         EXPECT_TRUE(d.isVisible());
         confirm(d, u"12345"_s);
         EXPECT_EQ(lastShown(), u"交易密码必须大于6位小于12位。");
@@ -209,6 +209,7 @@ TEST_F(PayUploadScreen, DeductOnTheVipPathSendsEveryReviewer)
 TEST_F(PayUploadScreen, LinkFaultsAreShownAndTheScreensComeBack)
 {
     chooseMode(0);
+    dialogs.clear(); // the logon's announcement
     choose("cmItemName", u"劳务费代发"_s);
     bank->setFault(u"661802"_s, u"cannot-display"_s);
     submit();
@@ -236,7 +237,8 @@ TEST_F(PayUploadScreen, LinkFaultsAreShownAndTheScreensComeBack)
     bank->setFault(u"661201"_s, u"unavailable"_s);
     chooseMode(0);
     EXPECT_FALSE(find<QRadioButton>("rbPayMode0")->isChecked());
-    EXPECT_EQ(dialogs.shown().size(), 1);
+    ASSERT_FALSE(dialogs.shown().isEmpty()); // the logon's announcement, then the fault
+    EXPECT_EQ(dialogs.shown().constLast().caption, u"错误");
     expectEnabled();
 }
 

@@ -18,6 +18,8 @@ void PrintErr(const QString& line)
 
 namespace {
 
+// One command a line.
+// clang-format off
 const CliCommand kCommands[] = {
     {"help", "help                      列出命令", nullptr},
     {"refdata", "refdata area|bank|outlet 源文件 [--data-dir 目录]  更新他行信息文件", RunRefData},
@@ -27,6 +29,7 @@ const CliCommand kCommands[] = {
     {"paydeduct", "paydeduct convert --template 模板.xml 输入 [--from N] [--to M] [--sep S] -o 输出 | paydeduct template show 模板.xml  转换代发代扣文件 / 显示模板", RunPayDeduct},
     {"batch", "batch check 文件 | from-sheet 表格 输出.txt [--data-dir 目录]  检查或转换批量付款文件", RunBatch},
 };
+// clang-format on
 
 int printHelp()
 {
@@ -49,6 +52,7 @@ int main(int argc, char* argv[])
         if (command.run && arguments[0] == QLatin1StringView(command.name))
             return command.run(arguments.mid(1));
     }
-    PrintErr(QStringLiteral("未知命令: ") + arguments[0] + QStringLiteral("（chenglan-cli --help 列出命令）"));
+    PrintErr(QStringLiteral("未知命令: ") + arguments[0] +
+             QStringLiteral("（chenglan-cli --help 列出命令）"));
     return 2;
 }

@@ -325,6 +325,119 @@ BankReply confirm(const BankRequest& request, BankState& state)
     return XmlReply(document);
 }
 
+// 661504: the customer's accounts and its E-pay projects (the 批量代扣 projects).
+BankReply resultLists(const BankRequest& request, BankState& state)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("ROOT");
+    pugi::xml_node accounts = root.append_child("ACCLIST");
+    for (pugi::xml_node customer : state.data.document.child("BANK").children("CUSTOMER")) {
+        if (attr(customer, "ID") != request.session->customerId)
+            continue;
+        for (pugi::xml_node account : customer.children("ACCOUNT")) {
+            pugi::xml_node entry = accounts.append_child("ACC");
+            child(entry, "ACCNO", attr(account, "NO"));
+            child(entry, "ACCTYPE", account.attribute("TYPE") ? attr(account, "TYPE") : QStringLiteral("0"));
+            child(entry, "CURTYPE", QStringLiteral("人民币"));
+            child(entry, "OPENDEPT", QStringLiteral("中国澄岚银行"));
+            child(entry, "ACCNAME", attr(account, "NAME"));
+        }
+    }
+    pugi::xml_node projects = root.append_child("EPAYLIST");
+    for (pugi::xml_node item : payDeductOf(state, request.session->customerId).children("ITEM")) {
+        if (attr(item, "MODE") != u"1")
+            continue;
+        pugi::xml_node entry = projects.append_child("EPAY");
+        child(entry, "BILLCODE", attr(item, "ID"));
+        child(entry, "BILLDESC", attr(item, "NAME"));
+    }
+    return XmlReply(document);
+}
+
+bool batchMatches(pugi::xml_node batch, const BankRequest& request)
+{
+    const auto field = [&request](const char* name) {
+        return request.field(QString::fromLatin1(name)).trimmed();
+    };
+    const QString completed = field("COMPLETED");
+    const bool done = QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("A")}.contains(
+        attr(batch, "STATUS"));
+    const QString made = attr(batch, "MAKDATE");
+    const auto amount = Currency::parse(attr(batch, "TOTALAMOUNT"));
+    const auto from = Currency::parse(field("FROMAMMOUNT"));
+    const auto to = Currency::parse(field("TOAMMOUNT"));
+    return attr(batch, "TRANTYPE") == field("TRANTYPE") && (completed != u"0" || done) &&
+           (completed != u"1" || !done) && (field("STARTDATE").isEmpty() || made >= field("STARTDATE")) &&
+           (field("ENDDATE").isEmpty() || made <= field("ENDDATE")) &&
+           (!from || (amount && *amount >= *from)) && (!to || (amount && *amount <= *to)) &&
+           (field("CREDITNO").isEmpty() || attr(batch, "CREDITNO") == field("CREDITNO")) &&
+           (field("ACCNO").isEmpty() || attr(batch, "ACCNO") == field("ACCNO")) &&
+           (field("EITEM").isEmpty() || attr(batch, "EITEM") == field("EITEM"));
+}
+
+// 661501: the batches that meet the conditions, a few to a page.
+BankReply resultQuery(const BankRequest& request, BankState& state)
+{
+    const pugi::xml_node pd = payDeductOf(state, request.session->customerId);
+    QList<pugi::xml_node> found;
+    for (pugi::xml_node batch : pd.children("BATCH")) {
+        if (batchMatches(batch, request))
+            found.append(batch);
+    }
+    const int perPage = std::max(1, attr(pd, "PAGESIZE").toInt());
+    const int pages = std::max(1, int((found.size() + perPage - 1) / perPage));
+    const int page = request.field(QStringLiteral("PAGE")).toInt();
+    if (page < 1 || page > pages)
+        return ErrorReply(QStringLiteral("0130Z0661501"), QStringLiteral("页码超出范围"));
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("ROOT");
+    child(root, "PAGE", QString::number(page));
+    child(root, "PAGES", QString::number(pages));
+    child(root, "FILETYPE", attr(pd, "FILETYPE"));
+    pugi::xml_node list = root.append_child("BILLLIST");
+    for (int i = (page - 1) * perPage; i < std::min(int(found.size()), page * perPage); ++i) {
+        pugi::xml_node entry = list.append_child("BILL");
+        child(entry, "CREDIT_NO", attr(found[i], "CREDITNO"));
+        for (const char* name : {"BILLDESC", "USEOFDESC", "FILENAME", "TOTALAMOUNT", "TOTALNUM", "SUCCAMOUNT",
+                                 "SUCCNUM", "STATUS", "MAKDATE", "ISECTIP", "ISDOWNLOAD"})
+            child(entry, name, attr(found[i], name));
+    }
+    return XmlReply(document);
+}
+
+// A RESULT element's lines as the bank writes them: CR LF after each.
+QByteArray resultFileBytes(pugi::xml_node result)
+{
+    const QStringList lines = QString::fromUtf8(result.text().get()).trimmed().split(u'\n');
+    return Gbk::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+BankReply refusedDownload()
+{
+    return HtmlReply(200, QStringLiteral("<html><head><title>提示信息</title></head><body><p>提示信息</p>"
+                                         "<p>您要下载的文件不存在或已过期。</p></body></html>"));
+}
+
+// 660702 for a result file: SOURCE is the kind letter and the batch's file name.
+BankReply resultDownload(const BankRequest& request, BankState& state)
+{
+    const QString source = request.field(QStringLiteral("SOURCE"));
+    if (request.field(QStringLiteral("FILEPATH")) != u"B2B.customer.bill" || source.size() < 2)
+        return refusedDownload();
+    const QString kind = source.left(1);
+    const QString name = source.mid(1);
+    for (pugi::xml_node batch : payDeductOf(state, request.session->customerId).children("BATCH")) {
+        if (attr(batch, "FILENAME") != name || attr(batch, "STATUS") != u"3" ||
+            attr(batch, "ISDOWNLOAD") != u"1")
+            continue;
+        for (pugi::xml_node result : batch.children("RESULT")) {
+            if (attr(result, "KIND") == kind)
+                return FileReply(resultFileBytes(result), name);
+        }
+    }
+    return refusedDownload();
+}
+
 } // namespace
 
 void RegisterPayDeductTransactions(BankServer& server)
@@ -339,4 +452,10 @@ void RegisterPayDeductTransactions(BankServer& server)
     server.add({QStringLiteral("661202"), filePaths, Access::LoggedOn, uploadHere});
     server.add({QStringLiteral("661802"), filePaths, Access::LoggedOn, uploadHere});
     server.add({QStringLiteral("661223"), {MainPlatV5()}, Access::LoggedOn, confirm});
+    server.add({QStringLiteral("661504"), {MainPlatV5()}, Access::LoggedOn, resultLists});
+    server.add({QStringLiteral("661501"), {MainPlatV5()}, Access::LoggedOn, resultQuery});
+    server.add({QStringLiteral("660702"),
+                {QStringLiteral("/NQRB/NECV5FileDownload")},
+                Access::LoggedOn,
+                resultDownload});
 }

@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "server/logon.h"
 #include "server/request.h"
-#include "server/serverconfig.h"
+#include "shell/disabledwhile.h"
 #include "shell/session.h"
 
 #include <QComboBox>
@@ -112,29 +112,16 @@ void TfmDfdkqr::btnOkClick()
 
 void TfmDfdkqr::sendConfirmation(const QString& password)
 {
-    struct BodyWiper
-    {
-        QByteArray& bytes;
-        ~BodyWiper() { WipeSecret(bytes); }
-    };
-    RSend2Srv request;
-    request.Url = Server().URL + QStringLiteral("/NQRB/NECV5B2BMainPlat");
-    request.Headers = FormContentType();
-    const BodyWiper wiper{request.PostData};
     const ConfirmInput input{password,       edtAccNo->text(),  edtMtNum->text(),
                              edtUse->text(), edtPayNum->text(), cmbChecker->currentIndex()};
-    request.PostData = ConfirmBody(m_batch, input, Session());
-    setEnabled(false);
-    struct Enabler
+    std::optional<ReplyDocument> reply;
     {
-        QWidget* widget;
-        ~Enabler() { widget->setEnabled(true); }
-    } enabler{this};
-    TGetData::Send2Srv(request);
-    const ReplyDocument reply(request.Reply);
-    CheckReply(reply);
+        const TRequestGuard busy(this);
+        reply.emplace(PostRequest(QStringLiteral("/NQRB/NECV5B2BMainPlat"), FormContentType(),
+                                  ConfirmBody(m_batch, input, Session())));
+    }
     hide();
-    Inform(ConfirmedMessage(reply.Root()));
+    Inform(ConfirmedMessage(reply->Root()));
     accept();
 }
 

@@ -2,8 +2,8 @@
 
 #include "paydeduct/fmdfdkqr.h"
 #include "server/request.h"
-#include "server/serverconfig.h"
 #include "shell/datamain.h"
+#include "shell/disabledwhile.h"
 #include "shell/formmain.h"
 #include "shell/session.h"
 
@@ -18,31 +18,6 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-
-// Keeps the main window (and a screen) disabled while a request runs, however it ends.
-class WindowsDisabled
-{
-public:
-    explicit WindowsDisabled(QWidget* screen) : m_screen(screen)
-    {
-        if (TFormMain* main = FormMain())
-            main->setEnabled(false);
-        if (m_screen)
-            m_screen->setEnabled(false);
-    }
-    ~WindowsDisabled()
-    {
-        if (m_screen)
-            m_screen->setEnabled(true);
-        if (TFormMain* main = FormMain())
-            main->setEnabled(true);
-    }
-    WindowsDisabled(const WindowsDisabled&) = delete;
-    WindowsDisabled& operator=(const WindowsDisabled&) = delete;
-
-private:
-    QWidget* m_screen;
-};
 
 QLabel* labelFor(QWidget* buddy, const QString& text, QWidget* parent)
 {
@@ -150,14 +125,8 @@ void TfmPayFileUpload::loadLists()
     if (!Session().Online)
         return;
     const auto fetch = [](PayMode mode) {
-        RSend2Srv request;
-        request.Url = Server().URL + QStringLiteral("/NQRB/NECV5B2BMainPlat");
-        request.Headers = FormContentType();
-        request.PostData = ProjectListBody(mode, Session());
-        TGetData::Send2Srv(request);
-        ReplyDocument reply(request.Reply);
-        CheckReply(reply);
-        return reply;
+        return PostRequest(QStringLiteral("/NQRB/NECV5B2BMainPlat"), FormContentType(),
+                           ProjectListBody(mode, Session()));
     };
     const ReplyDocument credit = fetch(PayMode::Credit);
     m_credit = ReadPayChoices(credit.Root());
@@ -172,7 +141,7 @@ void TfmPayFileUpload::loadLists()
 void TfmPayFileUpload::rgIsPayModeClick()
 {
     {
-        const WindowsDisabled busy(nullptr);
+        const TRequestGuard busy(nullptr);
         if (!m_loaded)
             RunShowingResponseErrors([this] { loadLists(); });
     }
@@ -232,7 +201,7 @@ PayUploadChoice TfmPayFileUpload::currentChoice() const
 
 void TfmPayFileUpload::BitBtn2Click()
 {
-    const WindowsDisabled busy(parentWidget() ? parentWidget() : this);
+    const TRequestGuard busy(parentWidget() ? parentWidget() : this);
     const PayUploadChoice choice = currentChoice();
     if (const auto problem = CheckPayUpload(HasData && HasData(), choice)) {
         Dialogs().message(*problem);
@@ -247,13 +216,9 @@ void TfmPayFileUpload::submit(const PayUploadChoice& choice)
     const QStringList lines =
         PreparedFileLines(work.PayRecords, work.Template.addsEndSign(), work.Template.ListSeparator);
     work.Exported = true;
-    RSend2Srv request;
-    request.Url = Server().URL + PayUploadRouteFor(*choice.item).path;
-    request.Headers = PayUploadHeaders();
-    request.PostData = PayUploadBody(lines, choice, Session());
-    TGetData::Send2Srv(request);
-    const bool deduct = *choice.mode == PayMode::Deduct;
-    ShowConfirmation(deduct, choice.item->ITEMECTIP, request.Reply);
+    const ReplyDocument reply = PostRequest(PayUploadRouteFor(*choice.item).path, PayUploadHeaders(),
+                                            PayUploadBody(lines, choice, Session()));
+    ShowConfirmation(*choice.mode == PayMode::Deduct, choice.item->ITEMECTIP, reply.text());
 }
 
 void TfmPayFileUpload::ResetOnLogoff()

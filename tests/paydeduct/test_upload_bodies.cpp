@@ -1,4 +1,5 @@
 #include "paydeduct/payconfirm.h"
+#include "paydeduct/payretquery.h"
 #include "paydeduct/payupload.h"
 #include "shell/session.h"
 
@@ -8,7 +9,7 @@
 
 #include <functional>
 
-// Every request body of the upload and its confirmation, byte for byte against bodies/<case>.txt
+// Every request body of the online pay-and-deduct exchanges, byte for byte against bodies/<case>.txt
 // (GBK, exactly as sent). CHENGLAN_WRITE_GOLDEN=1 writes the files anew for review.
 
 using namespace Qt::StringLiterals;
@@ -83,6 +84,24 @@ const BodyCase kCases[] = {
     {"661223-all-reviewers-deduct", [] { return confirmBody(u"1"_s, true, u"pay12345"_s); }},
     // A password is a value like any other: "&" or "=" in it cannot make a field of its own.
     {"661223-password-with-separators", [] { return confirmBody(u"0"_s, false, u"a&b=c%+d"_s); }},
+    {"661504", [] { return PayRetListsBody(session()); }},
+    {"661501-credit-page1", [] { return PayRetQueryBody({}, session()); }},
+    {"661501-deduct-all-conditions",
+     [] {
+         const TPayRetConditions c{u"3"_s,
+                                   u"DK0002"_s,
+                                   u"0"_s,
+                                   u"20261201"_s,
+                                   u"20261213"_s,
+                                   u"100"_s,
+                                   u"5000.5"_s,
+                                   u"DF20261213000001"_s,
+                                   u"6222320100000011"_s,
+                                   3};
+         return PayRetQueryBody(c, session());
+     }},
+    {"660702-all", [] { return PayRetDownloadBody(u"CDF20261213000001.txt"_s, session()); }},
+    {"660702-failed-zip", [] { return PayRetDownloadBody(u"FDF20261213000002.txt.zip"_s, session()); }},
 };
 
 class RequestBodies : public ::testing::TestWithParam<BodyCase>
@@ -166,6 +185,36 @@ TEST(PayUploadLines, EndMarkerAndTrailingBar)
     EXPECT_EQ(PreparedFileLines({u"a;b;"_s, u""_s}, true, u" ;"_s), (QStringList{u"a;b; ;"_s}));
     // Only "|" goes, whatever the separator.
     EXPECT_EQ(PreparedFileLines({u"a;b;"_s}, false, u";"_s), (QStringList{u"a;b;"_s}));
+}
+
+TEST(PayRetQuery, StatusDownloadableAndTheChoiceOfFile)
+{
+    EXPECT_EQ(PayStatusText(u"3"_s), u"账务系统处理成功");
+    EXPECT_EQ(PayStatusText(u"9"_s), u"复核完毕,等待发送");
+    EXPECT_EQ(PayStatusText(u"A"_s), u"废单");
+    EXPECT_TRUE(PayStatusText(u"7"_s).isEmpty());
+    EXPECT_EQ(DownloadableContent(u"3"_s, u"1"_s, u"1"_s), u"全部，成功，失败");
+    EXPECT_EQ(DownloadableContent(u"3"_s, u"1"_s, u"0"_s), u"全部");
+    EXPECT_TRUE(DownloadableContent(u"4"_s, u"1"_s, u"1"_s).isEmpty());
+    EXPECT_TRUE(DownloadableContent(u"3"_s, u"0"_s, u"1"_s).isEmpty());
+
+    TPayRetBatch batch;
+    batch.CREDIT_NO = u"DF1"_s;
+    batch.STATUS = u"4"_s;
+    batch.ISDOWNLOAD = u"1"_s;
+    batch.ISECTIP = u"1"_s;
+    batch.FILETYPE = u"false"_s;
+    batch.FILENAME = u" r.txt "_s;
+    EXPECT_EQ(DownloadProblem(1, &batch), u"只有账务系统处理成功的单据才能下载结果文件。");
+    EXPECT_EQ(DownloadProblem(2, &batch), u"没有可下载内容！");
+    batch.STATUS = u"3"_s;
+    EXPECT_FALSE(DownloadProblem(1, &batch));
+    EXPECT_EQ(DownloadName(batch), u"r.txt.zip");
+    batch.ISECTIP = u"0"_s; // no choice: the plain name with "C"
+    EXPECT_FALSE(ChoosesResultKind(batch));
+    EXPECT_EQ(DownloadName(batch), u"r.txt");
+    batch.ISDOWNLOAD = u"0"_s;
+    EXPECT_EQ(DownloadProblem(1, &batch), u"没有可下载内容！");
 }
 
 TEST(PayConfirm, ChecksPasswordAndReviewer)

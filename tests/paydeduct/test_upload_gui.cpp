@@ -1,6 +1,7 @@
 #include "payfiletest.h"
 
 #include "paydeduct/fmdfdkqr.h"
+#include "paydeduct/payretquery.h"
 #include "platform/gbk.h"
 #include "server/logon.h"
 #include "server/request.h"
@@ -240,6 +241,43 @@ TEST_F(PayUploadScreen, LinkFaultsAreShownAndTheScreensComeBack)
     ASSERT_FALSE(dialogs.shown().isEmpty()); // the logon's announcement, then the fault
     EXPECT_EQ(dialogs.shown().constLast().caption, u"错误");
     expectEnabled();
+}
+
+} // namespace
+
+namespace {
+
+// The result lists of the stand-in bank, as the download screen will ask for them.
+TEST_F(PayUploadScreen, BankListsBatchesPageByPage)
+{
+    logOn();
+    dialogs.clear();
+    const ReplyDocument lists =
+        PostRequest(QStringLiteral("/NQRB/NECV5B2BMainPlat"), FormContentType(), PayRetListsBody(Session()));
+    EXPECT_EQ(ReplyNodeText(lists.Root().child("EPAYLIST").first_child().child("BILLCODE")), u"DK0001");
+
+    TPayRetConditions conditions;
+    QStringList statuses;
+    for (int page = 1;; ++page) {
+        conditions.Page = page;
+        const ReplyDocument reply = PostRequest(QStringLiteral("/NQRB/NECV5B2BMainPlat"), FormContentType(),
+                                                PayRetQueryBody(conditions, Session()));
+        const TPayRetPage got = ReadPayRetPage(reply.Root());
+        EXPECT_EQ(got.page, page);
+        for (const TPayRetBatch& batch : got.batches)
+            statuses.append(batch.STATUS);
+        if (page == got.pages)
+            break;
+    }
+    EXPECT_EQ(statuses.join(u','), u"3,3,4,0,1,2,5,9,A");
+    conditions.Completed = u"0"_s;
+    conditions.Page = 1;
+    const ReplyDocument done = PostRequest(QStringLiteral("/NQRB/NECV5B2BMainPlat"), FormContentType(),
+                                           PayRetQueryBody(conditions, Session()));
+    const TPayRetPage page = ReadPayRetPage(done.Root());
+    EXPECT_EQ(page.pages, 2);
+    EXPECT_EQ(page.batches[0].Downloadable, u"全部，成功，失败");
+    EXPECT_EQ(page.batches[1].Downloadable, u"全部");
 }
 
 } // namespace

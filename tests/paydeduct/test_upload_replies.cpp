@@ -1,4 +1,5 @@
 #include "paydeduct/payconfirm.h"
+#include "paydeduct/payretquery.h"
 #include "paydeduct/payupload.h"
 #include "server/request.h"
 #include "shell/session.h"
@@ -125,6 +126,29 @@ TEST(ConfirmationReply, MessageListsTheReviewers)
     EXPECT_EQ(
         ConfirmedMessage(reply.Root()),
         u"制单成功！请尽快复核！\r\n凭证号：CR1\r\n请等待下一级复核员复核：\r\n  王复核\r\n  赵复核\r\n");
+}
+
+TEST(PayRetPageReply, ReadsBatchesAndNeedsEveryElement)
+{
+    const QString item =
+        u"<B><CREDIT_NO> DF1 </CREDIT_NO><BILLDESC>工资</BILLDESC><USEOFDESC>月薪</USEOFDESC>"
+        u"<FILENAME>DF1.txt</FILENAME><TOTALAMOUNT>10.00</TOTALAMOUNT><TOTALNUM>1</TOTALNUM>"
+        u"<SUCCAMOUNT>10.00</SUCCAMOUNT><SUCCNUM>1</SUCCNUM><STATUS>3</STATUS>"
+        u"<MAKDATE>20261213</MAKDATE><ISECTIP>1</ISECTIP><ISDOWNLOAD>1</ISDOWNLOAD></B>"_s;
+    const ReplyDocument reply(u"<ROOT><PAGE>2</PAGE><PAGES>3</PAGES><FILETYPE>false</FILETYPE><BILLLIST>"_s +
+                              item + u"</BILLLIST></ROOT>"_s);
+    const TPayRetPage page = ReadPayRetPage(reply.Root());
+    EXPECT_EQ(page.page, 2);
+    EXPECT_EQ(page.pages, 3);
+    ASSERT_EQ(page.batches.size(), 1);
+    EXPECT_EQ(page.batches[0].CREDIT_NO, u"DF1");
+    EXPECT_EQ(page.batches[0].StatusText, u"账务系统处理成功");
+    EXPECT_EQ(page.batches[0].Downloadable, u"全部，成功，失败");
+    EXPECT_EQ(page.batches[0].FILETYPE, u"false");
+
+    QString broken = reply.text();
+    broken.replace(u"<ISECTIP>1</ISECTIP>"_s, QString());
+    EXPECT_THROW(ReadPayRetPage(ReplyDocument(broken).Root()), EResponseError);
 }
 
 } // namespace

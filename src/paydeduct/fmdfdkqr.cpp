@@ -99,8 +99,7 @@ QLineEdit* TfmDfdkqr::addField(QFormLayout* form, const QString& label, const ch
 void TfmDfdkqr::btnOkClick()
 {
     QString password = edtPwd->text();
-    const QString checkerText = m_batch.choosesChecker() ? cmbChecker->currentText() : QStringLiteral("-");
-    if (const auto problem = CheckConfirm(checkerText, password)) {
+    if (const auto problem = CheckConfirm(cmbChecker->currentText(), password)) {
         Dialogs().message(*problem);
     } else {
         RunShowingResponseErrors([&] { sendConfirmation(password); });

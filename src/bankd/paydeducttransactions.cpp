@@ -409,7 +409,7 @@ BankReply resultQuery(const BankRequest& request, BankState& state)
 QByteArray resultFileBytes(pugi::xml_node result)
 {
     const QStringList lines = QString::fromUtf8(result.text().get()).trimmed().split(u'\n');
-    return Gbk::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return Gbk::encode(QString(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
 BankReply refusedDownload()

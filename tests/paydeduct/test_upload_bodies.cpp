@@ -121,8 +121,8 @@ TEST_P(RequestBodies, MatchGoldenBytes)
     EXPECT_EQ(golden.readAll().toStdString(), body.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, RequestBodies, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Golden, RequestBodies, ::testing::ValuesIn(kCases), [](const auto& testCase) {
+    std::string name = testCase.param.name;
     for (char& c : name) {
         if (c == '-')
             c = '_';

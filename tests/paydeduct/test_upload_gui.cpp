@@ -220,7 +220,7 @@ TEST_F(PayUploadScreen, LinkFaultsAreShownAndTheScreensComeBack)
     expectEnabled();
     bank->clearFault(u"661802"_s);
 
-    bank->setFault(u"661223"_s, u"error"_s, u"0130Z1108005"_s, u"系统繁忙，请稍后再试"_s);
+    bank->setFault(u"661223"_s, u"error"_s, u"0130Z0009999"_s, u"系统繁忙，请稍后再试"_s);
     ModalScript<TfmDfdkqr> clerk([&](TfmDfdkqr& d) {
         confirm(d, u"pay12345"_s);
         EXPECT_TRUE(lastShown().contains(u"系统繁忙，请稍后再试"_s));

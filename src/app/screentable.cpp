@@ -8,6 +8,7 @@
 #include "fiscal/fmcertbooks.h"
 #include "fiscal/fmcertpay.h"
 #include "paydeduct/fmpayfile.h"
+#include "paydeduct/fmpayoutcomefile.h"
 #include "server/fmubank.h"
 #include "shell/datamain.h"
 
@@ -31,7 +32,7 @@ QWidget* MakeUBankDialog()
 constexpr TScreenEntry kScreens[] = {
     {0, "TFormBatch", u"批量制单", Work, NoLogon, &MakeScreen<TFormBatch>},
     {1, "TfmPayFile", u"浏览转化外部文件", Work, NoLogon, &MakeScreen<TfmPayFile>},
-    {2, "TfmPayoutcomefile", u"批量代发代扣交易结果浏览", Work, NoLogon, nullptr},
+    {2, "TfmPayoutcomefile", u"批量代发代扣交易结果浏览", Work, NoLogon, &MakeScreen<TfmPayoutcomefile>},
     {3, "TfmDetailBrowserFile", u"浏览交易明细", Work, NoLogon, nullptr},
     {4, "TfmDealBrowserFile", u"浏览转账流水", Work, NoLogon, nullptr},
     {5, "TfrmDlClParam", u"更新客户端软件参数", Modal, LogonFirst, nullptr},

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "paydeduct/payconvert.h"
+#include "paydeduct/payresults.h"
 #include "paydeduct/recordline.h"
 #include "platform/savefile.h"
 
@@ -13,6 +14,7 @@ int usage()
         "用法: chenglan-cli paydeduct convert --template 模板.xml 输入文件 [--from N] [--to M] "
         "[--sep 分隔符] -o 输出文件"));
     PrintErr(QStringLiteral("      chenglan-cli paydeduct template show 模板.xml"));
+    PrintErr(QStringLiteral("      chenglan-cli paydeduct results 结果文件 --template 模板.xml"));
     return 2;
 }
 
@@ -134,12 +136,56 @@ int convert(const ConvertArguments& arguments)
     return 0;
 }
 
+// A downloaded result file as the browsing screen shows it: the titles, one TAB-separated row per
+// line with every column, and the totals line.
+int showResults(const QStringList& arguments)
+{
+    QString templatePath;
+    QString input;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == u"--template" && i + 1 < arguments.size())
+            templatePath = arguments[++i];
+        else if (!arguments[i].startsWith(u'-') && input.isEmpty())
+            input = arguments[i];
+        else
+            return usage();
+    }
+    if (templatePath.isEmpty() || input.isEmpty())
+        return usage();
+    const std::optional<TPayTemplate> payTemplate = loadTemplate(templatePath);
+    if (!payTemplate)
+        return 2;
+    QFile file(input);
+    if (!file.open(QIODevice::ReadOnly)) {
+        PrintErr(input + QStringLiteral(": ") + file.errorString());
+        return 2;
+    }
+    const QByteArray bytes = file.readAll();
+    if (const std::optional<QString> refusal = RefusedDownloadText(bytes)) {
+        PrintErr(*refusal);
+        return 2;
+    }
+    const QStringList titles = ResultTitles(*payTemplate);
+    const TPayResults results = ReadPayResults(ResultFileLines(bytes), *payTemplate);
+    QString out = titles.join(u'\t') + u'\n';
+    for (const QStringList& row : results.rows) {
+        for (int c = 0; c < titles.size(); ++c)
+            out += (c ? QStringLiteral("\t") : QString()) + row.value(c);
+        out += u'\n';
+    }
+    out += PayTotalsLine(results.totals);
+    PrintOut(out);
+    return 0;
+}
+
 } // namespace
 
 int RunPayDeduct(const QStringList& arguments)
 {
     if (arguments.size() == 3 && arguments[0] == u"template" && arguments[1] == u"show")
         return showTemplate(arguments[2]);
+    if (!arguments.isEmpty() && arguments[0] == u"results")
+        return showResults(arguments.mid(1));
     if (!arguments.isEmpty() && arguments[0] == u"convert") {
         if (const std::optional<ConvertArguments> parsed = parseConvert(arguments.mid(1)))
             return convert(*parsed);

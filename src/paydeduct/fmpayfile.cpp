@@ -1,6 +1,7 @@
 #include "paydeduct/fmpayfile.h"
 
 #include "paydeduct/fmconstmp.h"
+#include "paydeduct/fmpayfileupload.h"
 #include "paydeduct/recordline.h"
 #include "platform/dialogs.h"
 #include "records/fmselectubankno.h"
@@ -68,6 +69,9 @@ TfmPayFile::TfmPayFile(QWidget* parent) : TFormOriginal(parent)
     layout->addWidget(buildToolBar());
     layout->addWidget(sgtemp, 1);
     layout->addWidget(lblTotal);
+    auto* upload = new TfmPayFileUpload(this);
+    upload->HasData = [this] { return HasTemplate() && HasFirstRecord(); };
+    layout->addWidget(upload);
     sgtemp->setContextMenuPolicy(Qt::ActionsContextMenu);
     sgtemp->addAction(acDelete);
     ShowTemplate();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "paydeduct/payresults.h"
+#include "shell/formoriginal.h"
+
+class QAction;
+class QLabel;
+class TZurevGrid;
+
+// 批量代发代扣交易结果浏览 (screen code 2): a downloaded result file shown through its template,
+// with the total of the amount column. A viewer: only the template pointer is ever written.
+class TfmPayoutcomefile : public TFormOriginal
+{
+    Q_OBJECT
+public:
+    explicit TfmPayoutcomefile(QWidget* parent = nullptr);
+
+    void acImportTemplateExecute();
+    void acOpenTemplateExecute();
+    QString TotalsText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void UseTemplate(const TPayTemplate& payTemplate);
+    void ShowLines(const QStringList& lines);
+
+    // The result lines are the screen's own: browsing never replaces the records in work.
+    QStringList m_lines;
+    TPayTemplate m_template;
+    TPayResults m_results;
+    TZurevGrid* sgDLtemp;
+    QLabel* lblTotal;
+};

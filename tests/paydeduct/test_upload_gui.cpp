@@ -1,0 +1,283 @@
+#include "payfiletest.h"
+
+#include "paydeduct/fmdfdkqr.h"
+#include "paydeduct/payretquery.h"
+#include "platform/gbk.h"
+#include "server/logon.h"
+#include "server/request.h"
+#include "server/serverconfig.h"
+#include "shell/formmain.h"
+#include "shell/session.h"
+#include "support/bankdprocess.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+// The upload panel and the confirmation against the stand-in bank's demo data.
+
+namespace {
+
+class PayUploadScreen : public PayFileTest
+{
+protected:
+    void SetUp() override
+    {
+        PayFileTest::SetUp();
+        dir.write(u"param/ClientSys.ini"_s, "[B2B]\r\nURL=http://127.0.0.1:1\r\nVerTime=20261201\r\n");
+        bank = std::make_unique<BankdProcess>(QStringLiteral(CHENGLAN_SOURCE_DIR "/demo/bankd/bank.xml"));
+        ASSERT_TRUE(bank->isListening());
+        Session() = TUSER();
+        Server() = {bank->url(), u"20261201"_s};
+        main = std::make_unique<TFormMain>(dir.path());
+        main->Logon = [this] { logOn(); };
+        screen = std::make_unique<TfmPayFile>();
+        TPayTemplate t;
+        t.Money = u"3"_s;
+        t.Columns = {{u"账号"_s, u"1"_s}, {u"户名"_s, u"2"_s}, {u"金额"_s, u"3"_s}};
+        screen->ApplyTemplate(t);
+        dir.write(u"pay.txt"_s,
+                  Gbk::encode(u"6222000011112222|张三|1200.00|\r\n6222000033334444|李四|800.5\r\n"_s));
+        dialogs.openFile(dir.file(u"pay.txt"_s));
+        screen->show();
+        trigger(*screen, u"acImport"_s);
+        dialogs.clear();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        main.reset();
+        Session() = TUSER();
+        Server() = {};
+        PayFileTest::TearDown();
+    }
+
+    void logOn()
+    {
+        LogonInput input{u"3201000001"_s, u"000001"_s, u"demo1234"_s};
+        TLOGON logon;
+        FillLogon(logon, input);
+        TGetData::SendLogon(logon);
+        if (Session().Online)
+            CompleteLogon();
+    }
+
+    template <class W> W* find(const char* name)
+    {
+        W* widget = screen->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void chooseMode(int mode) { find<QRadioButton>(mode == 0 ? "rbPayMode0" : "rbPayMode1")->click(); }
+    void choose(const char* combo, const QString& text)
+    {
+        auto* box = find<QComboBox>(combo);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+    QStringList items(const char* combo)
+    {
+        QStringList texts;
+        auto* box = find<QComboBox>(combo);
+        for (int i = 0; i < box->count(); ++i)
+            texts.append(box->itemText(i));
+        return texts;
+    }
+    void submit() { find<QPushButton>("BitBtn2")->click(); }
+    void expectEnabled()
+    {
+        EXPECT_TRUE(screen->isEnabled());
+        EXPECT_TRUE(main->isEnabled());
+    }
+    static QLineEdit* edit(QDialog& d, const char* name)
+    {
+        return d.findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    static void confirm(TfmDfdkqr& d, const QString& password)
+    {
+        edit(d, "edtPwd")->setText(password);
+        d.findChild<QPushButton*>(u"btnOk"_s)->click();
+        EXPECT_TRUE(edit(d, "edtPwd")->text().isEmpty());
+    }
+
+    std::unique_ptr<BankdProcess> bank;
+    std::unique_ptr<TFormMain> main;
+    std::unique_ptr<TfmPayFile> screen;
+};
+
+TEST_F(PayUploadScreen, ListsLoadOnceAndTheSecondReplyRenewsTheSession)
+{
+    chooseMode(0);
+    EXPECT_TRUE(Session().Online);
+    EXPECT_EQ(items("cmItemName"),
+              (QStringList{u"员工工资代发"_s, u"劳务费代发"_s, u"差旅报销代发"_s, u"福利费代发"_s}));
+    EXPECT_EQ(items("cmUse"), (QStringList{u"工资"_s, u"绩效奖金"_s}));
+    EXPECT_FALSE(find<QWidget>("pnlJiami")->isVisibleTo(screen.get()));
+    choose("cmUse", u"绩效奖金"_s);
+    EXPECT_TRUE(find<QWidget>("pnlJiami")->isVisibleTo(screen.get()));
+    EXPECT_EQ(bank->received(u"661201"_s).count, 2);
+
+    const QString firstKey = bank->received(u"661201"_s).fields.value(3).second;
+    EXPECT_FALSE(firstKey.isEmpty());
+    EXPECT_NE(Session().SKEY, firstKey);
+
+    chooseMode(1); // no new request: the lists are kept
+    EXPECT_EQ(bank->received(u"661201"_s).count, 2);
+    EXPECT_EQ(items("cmItemName"), (QStringList{u"物业费代扣"_s, u"水电费代扣"_s}));
+
+    // A project without uses: submitting stops at the use.
+    chooseMode(0);
+    choose("cmItemName", u"福利费代发"_s);
+    EXPECT_TRUE(items("cmUse").isEmpty());
+    submit();
+    EXPECT_EQ(lastShown(), u"请选择用途。");
+    expectEnabled();
+
+    // Logoff forgets the lists and the mode; the next choice loads them again.
+    dialogs.answer(DialogAnswer::Yes);
+    main->btnQuitWYClick();
+    dialogs.clear();
+    EXPECT_EQ(find<QRadioButton>("rbPayMode0")->isChecked(), false);
+    EXPECT_TRUE(items("cmItemName").isEmpty());
+    chooseMode(1);
+    EXPECT_EQ(bank->received(u"661201"_s).count, 4);
+}
+
+TEST_F(PayUploadScreen, LockedUseSubmitsTotalsAndConfirmsWithTheChosenReviewer)
+{
+    chooseMode(0);
+    choose("cmUse", u"绩效奖金"_s);
+    submit();
+    EXPECT_EQ(lastShown(), u"请输入正确的总笔数。");
+    find<QLineEdit>("edtCnt")->setText(u"2"_s);
+    find<QLineEdit>("edtJin")->setText(u"2000.5"_s);
+
+    QString shownTime;
+    ModalScript<TfmDfdkqr> clerk([&](TfmDfdkqr& d) {
+        EXPECT_EQ(d.windowTitle(), u"代发代扣确认");
+        EXPECT_EQ(edit(d, "edtPayNum")->text(), u"2");
+        EXPECT_EQ(edit(d, "edtMtNum")->text(), u"2000.50");
+        EXPECT_EQ(edit(d, "edtAccNo")->text(), u"6222320100000011");
+        shownTime = edit(d, "edtPayTime")->text();
+        auto* checkers = d.findChild<QComboBox*>(u"cmbChecker"_s);
+        ASSERT_EQ(checkers->count(), 2);
+        EXPECT_TRUE(checkers->isVisibleTo(&d));
+        confirm(d, u"wrong999"_s);
+        EXPECT_TRUE(lastShown().contains(u"交易密码错误，请重新输入"_s));
+        EXPECT_TRUE(d.isVisible());
+        confirm(d, u"12345"_s);
+        EXPECT_EQ(lastShown(), u"交易密码必须大于6位小于12位。");
+        checkers->setCurrentIndex(1);
+        confirm(d, u"pay12345"_s);
+    });
+    submit();
+    EXPECT_TRUE(clerk.ran());
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().constLast().text.startsWith(u"制单成功！请尽快复核！\r\n凭证号：DF"_s));
+    EXPECT_TRUE(dialogs.shown().constLast().text.endsWith(u"请等待下一级复核员复核：\r\n  赵复核\r\n"_s));
+    EXPECT_EQ(shownTime.size(), 19);
+    EXPECT_TRUE(work().Exported);
+    const auto upload = bank->received(u"661202"_s);
+    EXPECT_EQ(upload.path, u"/NQRB/NECV5B2BFile");
+    expectEnabled();
+}
+
+TEST_F(PayUploadScreen, DeductOnTheVipPathSendsEveryReviewer)
+{
+    chooseMode(1);
+    choose("cmItemName", u"水电费代扣"_s);
+    find<QLineEdit>("edtCnt")->setText(u"2"_s);
+    find<QLineEdit>("edtJin")->setText(u"2000.50"_s);
+    ModalScript<TfmDfdkqr> clerk([&](TfmDfdkqr& d) {
+        EXPECT_FALSE(d.findChild<QWidget*>(u"grpAccount"_s)->isVisibleTo(&d)); // compact: no account
+        EXPECT_FALSE(d.findChild<QComboBox*>(u"cmbChecker"_s)->isVisibleTo(&d));
+        confirm(d, u"pay12345"_s);
+    });
+    submit();
+    EXPECT_EQ(bank->received(u"661802"_s).path, u"/NQRB/NECV5B2BFile4VIP");
+    const auto confirmation = bank->received(u"661223"_s);
+    int reviewers = 0;
+    for (const auto& [name, value] : confirmation.fields)
+        reviewers += name == u"CHECK_ID";
+    EXPECT_EQ(reviewers, 2);
+    EXPECT_EQ(confirmation.fields.value(0).first, u"PASSWD");
+    EXPECT_EQ(confirmation.fields.value(0).second, u"pay12345");
+    EXPECT_TRUE(dialogs.shown().constLast().text.contains(u"凭证号"_s));
+}
+
+TEST_F(PayUploadScreen, LinkFaultsAreShownAndTheScreensComeBack)
+{
+    chooseMode(0);
+    dialogs.clear(); // the logon's announcement
+    choose("cmItemName", u"劳务费代发"_s);
+    bank->setFault(u"661802"_s, u"cannot-display"_s);
+    submit();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].caption, u"错误");
+    dialogs.clear();
+    expectEnabled();
+    bank->clearFault(u"661802"_s);
+
+    bank->setFault(u"661223"_s, u"error"_s, u"0130Z0009999"_s, u"系统繁忙，请稍后再试"_s);
+    ModalScript<TfmDfdkqr> clerk([&](TfmDfdkqr& d) {
+        confirm(d, u"pay12345"_s);
+        EXPECT_TRUE(lastShown().contains(u"系统繁忙，请稍后再试"_s));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.isEnabled());
+        d.reject();
+    });
+    submit();
+    expectEnabled();
+
+    // A failed list load leaves no mode chosen, and the next choice tries again.
+    dialogs.answer(DialogAnswer::Yes);
+    main->btnQuitWYClick();
+    dialogs.clear();
+    bank->setFault(u"661201"_s, u"unavailable"_s);
+    chooseMode(0);
+    EXPECT_FALSE(find<QRadioButton>("rbPayMode0")->isChecked());
+    ASSERT_FALSE(dialogs.shown().isEmpty()); // the logon's announcement, then the fault
+    EXPECT_EQ(dialogs.shown().constLast().caption, u"错误");
+    expectEnabled();
+}
+
+} // namespace
+
+namespace {
+
+// The result lists of the stand-in bank, as the download screen will ask for them.
+TEST_F(PayUploadScreen, BankListsBatchesPageByPage)
+{
+    logOn();
+    dialogs.clear();
+    const ReplyDocument lists =
+        PostRequest(QStringLiteral("/NQRB/NECV5B2BMainPlat"), FormContentType(), PayRetListsBody(Session()));
+    EXPECT_EQ(ReplyNodeText(lists.Root().child("EPAYLIST").first_child().child("BILLCODE")), u"DK0001");
+
+    TPayRetConditions conditions;
+    QStringList statuses;
+    for (int page = 1;; ++page) {
+        conditions.Page = page;
+        const ReplyDocument reply = PostRequest(QStringLiteral("/NQRB/NECV5B2BMainPlat"), FormContentType(),
+                                                PayRetQueryBody(conditions, Session()));
+        const TPayRetPage got = ReadPayRetPage(reply.Root());
+        EXPECT_EQ(got.page, page);
+        for (const TPayRetBatch& batch : got.batches)
+            statuses.append(batch.STATUS);
+        if (page == got.pages)
+            break;
+    }
+    EXPECT_EQ(statuses.join(u','), u"3,3,4,0,1,2,5,9,A");
+    conditions.Completed = u"0"_s;
+    conditions.Page = 1;
+    const ReplyDocument done = PostRequest(QStringLiteral("/NQRB/NECV5B2BMainPlat"), FormContentType(),
+                                           PayRetQueryBody(conditions, Session()));
+    const TPayRetPage page = ReadPayRetPage(done.Root());
+    EXPECT_EQ(page.pages, 2);
+    EXPECT_EQ(page.batches[0].Downloadable, u"全部，成功，失败");
+    EXPECT_EQ(page.batches[1].Downloadable, u"全部");
+}
+
+} // namespace

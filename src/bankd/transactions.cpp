@@ -4,4 +4,5 @@ void RegisterTransactions(BankServer& server)
 {
     RegisterLogonTransactions(server);
     RegisterBatchTransactions(server);
+    RegisterQueryTransactions(server);
 }

@@ -16,3 +16,4 @@ inline QString MainPlatV6()
 // RegisterTransactions in transactions.cpp.
 void RegisterLogonTransactions(BankServer& server);
 void RegisterBatchTransactions(BankServer& server);
+void RegisterQueryTransactions(BankServer& server);

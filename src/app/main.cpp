@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 #include "platform/memorytuning.h"
 #include "platform/qtdialogs.h"
+#include "platform/qtprintservice.h"
 #include "server/serverlink.h"
 #include "shell/appfonts.h"
 #include "shell/clientapplication.h"
@@ -21,6 +22,8 @@ int main(int argc, char* argv[])
     InstallChineseFonts();
     QtDialogService dialogs;
     SetDialogService(&dialogs);
+    QtPrintService printing;
+    SetPrintService(&printing);
     const QString dataDir = DataDirFromArguments(QApplication::arguments().mid(1));
 
     // The main window first, then the shared data service, then the long-lived screens and the
@@ -36,6 +39,7 @@ int main(int argc, char* argv[])
     const int rc = QApplication::exec();
     formMain.reset(); // its screens may still use the data service while they go
     SetDataMain(nullptr);
+    SetPrintService(nullptr);
     SetDialogService(nullptr);
     return rc;
 }

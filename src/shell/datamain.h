@@ -67,6 +67,10 @@ public:
     // 0 where nothing is saved.
     QList<int> LoadGridWidths(const QString& key, int columnCount) const;
     void SaveGridWidths(const QString& key, const QList<int>& widths) const;
+    // The columns in the order the clerk arranged them (column numbers from 0, as shown left to
+    // right); empty when nothing fitting columnCount columns is saved.
+    QList<int> LoadGridOrder(const QString& key, int columnCount) const;
+    void SaveGridOrder(const QString& key, const QList<int>& order) const;
 
 private:
     void LoadUsage();

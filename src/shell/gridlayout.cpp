@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -41,6 +42,11 @@ struct ByteWriter final : pugi::xml_writer
     }
 };
 
+QString orderName()
+{
+    return QStringLiteral("Order");
+}
+
 } // namespace
 
 QList<int> TDataMain::LoadGridWidths(const QString& key, int columnCount) const
@@ -57,19 +63,58 @@ QList<int> TDataMain::LoadGridWidths(const QString& key, int columnCount) const
     return widths;
 }
 
-void TDataMain::SaveGridWidths(const QString& key, const QList<int>& widths) const
+namespace {
+
+// Rewrites the grid's element of Grid.xml through change, keeping every other grid's element.
+void updateGridElement(const TDataMain& data, const QString& key,
+                       const std::function<void(pugi::xml_node)>& change)
 {
     pugi::xml_document document;
-    loadGridDocument(document, gridFile(*this));
+    loadGridDocument(document, gridFile(data));
     pugi::xml_node root = document.document_element();
     if (!root)
         root = document.append_child("Grids");
     pugi::xml_node grid = FindElement(root, key, {});
     if (!grid)
         grid = AddElement(root, key);
-    for (int column = 1; column <= widths.size(); ++column)
-        SetChildInt(grid, columnName(column), widths[column - 1]);
+    change(grid);
     ByteWriter writer;
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    SaveFileAtomically(gridFile(*this), writer.bytes);
+    SaveFileAtomically(gridFile(data), writer.bytes);
+}
+
+} // namespace
+
+void TDataMain::SaveGridWidths(const QString& key, const QList<int>& widths) const
+{
+    updateGridElement(*this, key, [&](pugi::xml_node grid) {
+        for (int column = 1; column <= widths.size(); ++column)
+            SetChildInt(grid, columnName(column), widths[column - 1]);
+    });
+}
+
+QList<int> TDataMain::LoadGridOrder(const QString& key, int columnCount) const
+{
+    pugi::xml_document document;
+    if (!loadGridDocument(document, gridFile(*this)))
+        return {};
+    const pugi::xml_node grid = FindElement(document.document_element(), key, {});
+    QList<int> order;
+    for (const QString& part : ChildText(grid, orderName()).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int column = part.toInt(&ok);
+        if (!ok || column < 0 || column >= columnCount || order.contains(column))
+            return {};
+        order.append(column);
+    }
+    return order.size() == columnCount ? order : QList<int>();
+}
+
+void TDataMain::SaveGridOrder(const QString& key, const QList<int>& order) const
+{
+    QStringList parts;
+    for (const int column : order)
+        parts.append(QString::number(column));
+    updateGridElement(*this, key,
+                      [&](pugi::xml_node grid) { SetChildText(grid, orderName(), parts.join(u',')); });
 }

@@ -20,4 +20,5 @@ void PrintErr(const QString& line);
 // The commands, one source file each.
 int RunBatch(const QStringList& arguments);
 int RunCapitals(const QStringList& arguments);
+int RunReceipt(const QStringList& arguments);
 int RunSheet(const QStringList& arguments);

@@ -1,10 +1,12 @@
 #include "cli/commands.h"
 #include "cli/refdata.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <string_view>
 
 void PrintOut(const QString& line)
 {
@@ -24,6 +26,7 @@ const CliCommand kCommands[] = {
     {"outlets", "outlets --bank 行别 --area 地区 [--data-dir 目录]  列出网点联行号", RunOutlets},
     {"capitals", "capitals AMOUNT           把金额写成大写（1234.5 -> 壹仟贰佰叁拾肆元伍角）", RunCapitals},
     {"sheet", "sheet dump 文件 [--sheet N] | sheet write 输出文件  显示工作表 / 把制表符分隔的标准输入写成工作簿", RunSheet},
+    {"receipt", "receipt --flow|--detail 字段.json -o 输出.pdf  按查询结果的字段生成电子回单PDF", RunReceipt},
     {"batch", "batch check 文件 | from-sheet 表格 输出.txt [--data-dir 目录]  检查或转换批量付款文件", RunBatch},
 };
 
@@ -36,11 +39,22 @@ int printHelp()
     return 0;
 }
 
+// Drawing a receipt needs fonts, which only a GUI application has; it shows nothing.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
+{
+    if (argc > 1 && std::string_view(argv[1]) == "receipt") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || arguments[0] == u"--help" || arguments[0] == u"-h" || arguments[0] == u"help")
         return printHelp();

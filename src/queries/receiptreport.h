@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/printservice.h"
+#include "queries/receipt.h"
+
+// The two receipt reports as the query screens use them: kept for the whole run, filled before
+// each print, printed or previewed through the print service. After every print that reached a
+// printer (or a PDF file chosen as the printer), and never for building a preview, the report
+// moves its reprint line on and sends its reprint notice; a failure there is shown as an error
+// and does not undo the print.
+
+class TTransferReceiptReport
+{
+public:
+    TTransferReceipt Receipt;
+
+    bool Print();
+    void Preview();
+    bool SaveAsPdf(const QString& path, QString* error = nullptr) const;
+    PrintDocument Document() const;
+    // The end of a print run: the next count on the line and notice 671904, unless the line is
+    // empty. Throws EResponseError when the notice gets no reply.
+    void AfterPrint();
+
+private:
+    PrintJob job();
+};
+
+class TDetailReceiptReport
+{
+public:
+    TDetailReceipt Receipt;
+
+    bool Print();
+    void Preview();
+    bool SaveAsPdf(const QString& path, QString* error = nullptr) const;
+    PrintDocument Document() const;
+    // The end of a print run: the next count on the line, notice 610732, then the counter.
+    void AfterPrint();
+
+private:
+    PrintJob job();
+};

@@ -7,6 +7,7 @@
 #include "queries/querygrid.h"
 #include "queries/queryreplies.h"
 #include "queries/receiptpanel.h"
+#include "queries/receiptreport.h"
 #include "server/request.h"
 #include "server/session.h"
 
@@ -249,6 +250,25 @@ void TfmDealBrowserFileLink::showReceipt(bool print)
         Warn(QStringLiteral("请选择要打印的数据!"), Caption::system());
         return;
     }
+    TTransferReceipt& receipt = m_report.Receipt;
+    receipt = TTransferReceipt{text("stxtCur"),
+                               text("stxtDate"),
+                               text("stxtCreditno"),
+                               text("stxtPayName"),
+                               text("stxtPayAcc"),
+                               text("stxtPayBank"),
+                               text("stxtRevName"),
+                               text("stxtRevAcc"),
+                               text("stxtRevBank"),
+                               text("stxtDMoney"),
+                               ReceiptMoneyText(text("stxtMoney")),
+                               text("stxtUseOf"),
+                               text("stxtCerCode"),
+                               text("stxtStatus"),
+                               text("stxtMakOper"),
+                               text("stxtChkOper"),
+                               text("stxtAppOper"),
+                               QString()};
     const QueryFamily family = Family();
     {
         const TQueryBusy busy(this);
@@ -263,14 +283,17 @@ void TfmDealBrowserFileLink::showReceipt(bool print)
                     ShowError(error);
                     return;
                 }
-                Q_UNUSED(count);
+                receipt.PriNum = ReprintLineFor(QString::number(*count));
             }
         } catch (const EResponseError& error) {
             ShowResponseError(error);
             return;
         }
     }
-    Q_UNUSED(print); // the receipt report follows
+    if (print)
+        m_report.Print();
+    else
+        m_report.Preview();
 }
 
 void TfmDealBrowserFileLink::DownloadClick()

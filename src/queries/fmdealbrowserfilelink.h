@@ -2,6 +2,7 @@
 
 #include "queries/dealquery.h"
 #include "queries/onlinequeryform.h"
+#include "queries/receiptreport.h"
 
 #include <vector>
 
@@ -42,6 +43,7 @@ private:
     void showReceipt(bool print);
 
     TDealSelItem selItem;
+    TTransferReceiptReport m_report;  // kept, as its reprint line moves on with each print
     std::vector<TACCItem> m_accounts; // the entries of cmbAcc after the first, in order
     QComboBox* cmbDJTYPE;
     QComboBox* cmbDateType;

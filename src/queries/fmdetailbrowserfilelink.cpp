@@ -7,6 +7,7 @@
 #include "queries/querygrid.h"
 #include "queries/queryreplies.h"
 #include "queries/receiptpanel.h"
+#include "queries/receiptreport.h"
 #include "server/request.h"
 #include "server/serverconfig.h"
 #include "server/session.h"
@@ -267,7 +268,33 @@ void TfmDetailBrowserFileLink::showReceipt(bool print)
     }
     if (!count)
         return;
-    // the receipt report follows
+    auto text = [this](const char* name) { return m_panel->Text(QString::fromLatin1(name)); };
+    TDetailReceipt& receipt = m_report.Receipt;
+    receipt = TDetailReceipt{};
+    receipt.Cur = text("stxtCur");
+    receipt.Date = text("stxtDate");
+    receipt.CreditNo = text("stxtCreditno");
+    receipt.CerCode = text("stxtCerCode");
+    receipt.PayName = text("stxtPayName");
+    receipt.PayAcc = text("stxtPayAcc");
+    receipt.PayBank = text("stxtPayBank");
+    receipt.RevName = text("stxtRevName");
+    receipt.RevAcc = text("stxtRevAcc");
+    receipt.RevBank = text("stxtRevBank");
+    receipt.DMoney = text("stxtDMoney");
+    receipt.Money = ReceiptMoneyText(text("stxtMoney"));
+    receipt.UseOf = text("stxtUseOf");
+    receipt.MakOper = text("stxtStatus");
+    receipt.DetailNo = text("stxtRemark");
+    receipt.AmountText = text("stxtMoney");
+    receipt.ReprintCounter = *count;
+    // An entry never printed gets its original: no reprint line, and the notice after printing
+    // makes the next one 第1次补打.
+    receipt.PriNum = *count == 0 ? QString() : ReprintLineFor(QString::number(*count));
+    if (print)
+        m_report.Print();
+    else
+        m_report.Preview();
 }
 
 void TfmDetailBrowserFileLink::DownloadClick()

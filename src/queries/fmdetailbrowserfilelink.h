@@ -2,6 +2,7 @@
 
 #include "queries/detailquery.h"
 #include "queries/onlinequeryform.h"
+#include "queries/receiptreport.h"
 
 #include <vector>
 
@@ -42,6 +43,7 @@ private:
     void showReceipt(bool print);
 
     TDetailSelItem SelItem_;
+    TDetailReceiptReport m_report;    // kept, as its reprint counter moves on with each print
     std::vector<TACCItem> m_accounts; // the entries of cmbAcc, in order
     QComboBox* cmbAcc;
     QComboBox* cmbDateType;

@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet.h"
 #include "queries/fmdealbrowserfilelink.h"
+#include "support/capturingprintservice.h"
 #include "support/modalscript.h"
 
 #include <QHeaderView>
@@ -304,4 +305,64 @@ TEST_F(DealScreen, MenuLogsOnFirstThenShowsTheScreenWithItsAccounts)
     EXPECT_EQ(shown->findChild<QComboBox*>(u"cmbAcc"_s)->count(), 3);
     EXPECT_EQ(shown->findChild<QComboBox*>(u"cmbDJTYPE"_s)->count(), 13);
     EXPECT_EQ(bank->received(u"NN4100"_s).count, 1);
+}
+
+TEST_F(DealScreen, OlderReceiptCarriesThePrintCountAndEachPrintTellsTheBank)
+{
+    open(u"3201000002"_s);
+    click(u"SpeedButtonPreview"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList({u"请选择要打印的数据!"_s}));
+    EXPECT_EQ(dialogs.shown()[0].caption, u"系统提示");
+
+    click(u"SpeedButtonQuery"_s);
+    clickRow(0);
+    CapturingPrintService capture;
+    {
+        const CapturingPrintService::Scope scope(capture);
+        click(u"SpeedButtonPreview"_s);
+    }
+    ASSERT_EQ(capture.previewed().size(), 1);
+    EXPECT_EQ(capture.previewed()[0].findText(u"qrlblPriNum"_s)->text, u"第2次补打。");
+    EXPECT_EQ(capture.previewed()[0].findText(u"qrlblMoney"_s)->text, u"￥1234.50元");
+    EXPECT_EQ(bank->received(u"671904"_s).count, 0); // a preview is no print
+
+    const QString pdf = dir.file(u"回单.pdf"_s);
+    PdfPrinterService printer(pdf);
+    {
+        const CapturingPrintService::Scope scope(printer);
+        click(u"SpeedButtonPrint"_s);
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    const BankdProcess::Received notice = bank->received(u"671904"_s);
+    EXPECT_EQ(notice.count, 1);
+    EXPECT_EQ(notice.field(u"CREDITNO"_s), u"B501");
+    EXPECT_EQ(notice.field(u"FLAG"_s), u"2");
+
+    // The bank counted the print: the next receipt says so.
+    capture.clear();
+    {
+        const CapturingPrintService::Scope scope(capture);
+        click(u"SpeedButtonPrint"_s);
+    }
+    ASSERT_EQ(capture.printed().size(), 1);
+    EXPECT_EQ(capture.printed()[0].findText(u"qrlblPriNum"_s)->text, u"第3次补打。");
+    EXPECT_EQ(bank->received(u"671904"_s).field(u"FLAG"_s), u"3");
+    EXPECT_TRUE(windowsEnabled());
+}
+
+TEST_F(DealScreen, NewerReceiptHasNoReprintLineAndSendsNoNotice)
+{
+    open();
+    click(u"SpeedButtonQuery"_s);
+    clickRow(0);
+    CapturingPrintService capture;
+    const CapturingPrintService::Scope scope(capture);
+    click(u"SpeedButtonPrint"_s);
+    ASSERT_EQ(capture.printed().size(), 1);
+    const PrintDocument& receipt = capture.printed()[0];
+    EXPECT_TRUE(receipt.findText(u"qrlblPriNum"_s)->text.isEmpty());
+    EXPECT_EQ(receipt.findText(u"qrlblCreditNo"_s)->text, u"B601");
+    EXPECT_EQ(receipt.findText(u"qrlblDMoney"_s)->text, u"叁佰元伍角");
+    EXPECT_EQ(bank->received(u"NN410P"_s).field(u"WF_BIZ_ID"_s), u"WF601");
+    EXPECT_EQ(bank->received(u"671904"_s).count, 0);
 }

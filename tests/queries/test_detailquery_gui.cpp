@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet.h"
 #include "queries/fmdetailbrowserfilelink.h"
+#include "support/capturingprintservice.h"
 #include "support/modalscript.h"
 
 #include <QGroupBox>
@@ -216,4 +217,51 @@ TEST_F(DetailScreen, ExportAllWalksThePagesWithTheirKeys)
     EXPECT_EQ(sheet->cell(2, 1), u"20261015");
     EXPECT_EQ(sheet->cell(8, 1), u"20261205");
     EXPECT_EQ(column(u"交易日期"_s), QStringList({u"20261202"_s, u"20261203"_s, u"20261204"_s}));
+}
+
+TEST_F(DetailScreen, FirstPrintIsNoReprintAndTheNextOneIs)
+{
+    open();
+    click(u"FlatButtonPreview"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList({u"请选择要预览的数据!"_s}));
+    click(u"FlatButtonPrint"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList({u"请选择要打印的数据!"_s}));
+
+    chooseAccount();
+    click(u"SpeedButtonQuery"_s);
+    clickRow(0); // 1 December's credit, never printed
+    CapturingPrintService capture;
+    {
+        const CapturingPrintService::Scope scope(capture);
+        click(u"FlatButtonPreview"_s);
+    }
+    ASSERT_EQ(capture.previewed().size(), 1);
+    EXPECT_TRUE(capture.previewed()[0].findText(u"qrlblPriNum"_s)->text.isEmpty());
+    EXPECT_EQ(capture.previewed()[0].findText(u"qrlblPayAcc"_s)->text, u"6222111100001111");
+    const BankdProcess::Received asked = bank->received(u"610732"_s);
+    EXPECT_EQ(asked.path, u"/NQRB/NECV5B2BMainPlat");
+    EXPECT_EQ(asked.field(u"SEARCH_TYPE"_s), u"0");
+    EXPECT_EQ(asked.field(u"ACC_SEQ_NO"_s), u"0000003");
+    EXPECT_EQ(asked.countOf(u"AMT"_s), 0);
+
+    const QString pdf = dir.file(u"明细回单.pdf"_s);
+    PdfPrinterService printer(pdf);
+    {
+        const CapturingPrintService::Scope scope(printer);
+        click(u"FlatButtonPrint"_s);
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    const BankdProcess::Received told = bank->received(u"610732"_s);
+    EXPECT_EQ(told.field(u"SEARCH_TYPE"_s), u"1");
+    EXPECT_EQ(told.field(u"AMT"_s), u"20.50");
+    EXPECT_EQ(told.field(u"DATE"_s), u"20261201");
+
+    capture.clear();
+    {
+        const CapturingPrintService::Scope scope(capture);
+        click(u"FlatButtonPreview"_s);
+    }
+    ASSERT_EQ(capture.previewed().size(), 1);
+    EXPECT_EQ(capture.previewed()[0].findText(u"qrlblPriNum"_s)->text, u"第1次补打。");
+    EXPECT_TRUE(windowsEnabled());
 }

@@ -2,14 +2,14 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "queries/querybusy.h"
 #include "queries/querydownload.h"
 #include "queries/querygrid.h"
 #include "queries/queryreplies.h"
 #include "queries/receiptpanel.h"
 #include "queries/receiptreport.h"
 #include "server/request.h"
-#include "server/session.h"
+#include "shell/disabledwhile.h"
+#include "shell/session.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -139,7 +139,7 @@ void TfmDealBrowserFileLink::ShowFamilyChoices()
 
 void TfmDealBrowserFileLink::LoadAccounts()
 {
-    const TQueryBusy busy(this);
+    const TRequestGuard busy(this);
     RunShowingResponseErrors([this] {
         const ReplyDocument reply = PostForm(PathFor(Family()), DealAccountsBody(Family()));
         for (const TACCItem& account : ReadDealAccounts(reply.Root())) {
@@ -183,7 +183,7 @@ void TfmDealBrowserFileLink::SpeedButtonQueryClick()
 
 void TfmDealBrowserFileLink::QueryPage()
 {
-    const TQueryBusy busy(this);
+    const TRequestGuard busy(this);
     try {
         const QueryFamily family = Family();
         const ReplyDocument reply = PostForm(PathFor(family), DealPageBody(family, selItem));
@@ -216,7 +216,7 @@ void TfmDealBrowserFileLink::RowClicked(int row)
                           m_dataSet.Text(row, QStringLiteral("付款单位")),
                           m_dataSet.Text(row, QStringLiteral("付款单位开户行")),
                           m_dataSet.Text(row, QStringLiteral("流程业务标识"))};
-    const TQueryBusy busy(this);
+    const TRequestGuard busy(this);
     try {
         const ReplyDocument reply = PostForm(PathFor(family), DealReceiptBody(family, key));
         const TDealPanelRead read = ReadDealReceipt(reply.Root(), family);
@@ -271,7 +271,7 @@ void TfmDealBrowserFileLink::showReceipt(bool print)
                                QString()};
     const QueryFamily family = Family();
     {
-        const TQueryBusy busy(this);
+        const TRequestGuard busy(this);
         try {
             const ReplyDocument reply = PostForm(
                 PathFor(family), DealPrintCountBody(family, text("stxtCreditno").trimmed(),

@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "queries/querybusy.h"
 #include "queries/querydownload.h"
 #include "queries/querygrid.h"
 #include "queries/queryreplies.h"
@@ -10,7 +9,8 @@
 #include "queries/receiptreport.h"
 #include "server/request.h"
 #include "server/serverconfig.h"
-#include "server/session.h"
+#include "shell/disabledwhile.h"
+#include "shell/session.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -148,7 +148,7 @@ void TfmDetailBrowserFileLink::cmbAccChange()
 
 void TfmDetailBrowserFileLink::LoadAccounts()
 {
-    const TQueryBusy busy(this);
+    const TRequestGuard busy(this);
     RunShowingResponseErrors([this] {
         const QueryFamily family = Family();
         const ReplyDocument reply = PostForm(PathFor(family), DetailAccountsBody(family));
@@ -199,7 +199,7 @@ void TfmDetailBrowserFileLink::SpeedButtonQueryClick()
 
 void TfmDetailBrowserFileLink::QueryPage()
 {
-    const TQueryBusy busy(this);
+    const TRequestGuard busy(this);
     try {
         const QueryFamily family = Family();
         const ReplyDocument reply = PostForm(PathFor(family), DetailPageBody(family, SelItem_));
@@ -252,7 +252,7 @@ void TfmDetailBrowserFileLink::showReceipt(bool print)
                                   m_panel->Text(QStringLiteral("stxtDate")).trimmed()};
     std::optional<int> count;
     {
-        const TQueryBusy busy(this);
+        const TRequestGuard busy(this);
         try {
             const ReplyDocument reply =
                 PostForm(MainPlatV5Path(),

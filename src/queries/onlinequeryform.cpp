@@ -4,9 +4,9 @@
 #include "queries/querygrid.h"
 #include "queries/receiptpanel.h"
 #include "server/request.h"
-#include "server/session.h"
 #include "shell/datamain.h"
 #include "shell/formmain.h"
+#include "shell/session.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

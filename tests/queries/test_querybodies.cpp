@@ -1,5 +1,5 @@
 #include "queries/querybodies.h"
-#include "server/session.h"
+#include "shell/session.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "queries/receiptlayout.h"
 #include "queries/receiptreport.h"
 #include "server/serverconfig.h"
-#include "server/session.h"
+#include "shell/session.h"
 #include "support/bankdprocess.h"
 #include "support/capturingprintservice.h"
 #include "support/scripteddialogs.h"

@@ -1,4 +1,4 @@
-#include "shell/screentable.h"
+#include "app/screentable.h"
 
 #include "batch/fmbatch.h"
 #include "books/fmpayeebook.h"
@@ -9,7 +9,6 @@
 #include "queries/fmdetailbrowserfilelink.h"
 #include "server/fmubank.h"
 #include "shell/datamain.h"
-#include "shell/formplaceholder.h"
 
 #include <QDialog>
 
@@ -26,8 +25,8 @@ QWidget* MakeUBankDialog()
     return new TFormUBank(DataMain().ParamDir());
 }
 
-// Replace nullptr with &MakeScreen<TClass> (or a function returning the long-lived instance)
-// once the screen exists.
+// A new screen is one line here: its code, class, caption, how it shows, whether it needs the
+// logon, and its factory (nullptr opens a placeholder with the caption).
 constexpr TScreenEntry kScreens[] = {
     {0, "TFormBatch", u"批量制单", Work, NoLogon, &MakeScreen<TFormBatch>},
     {1, "TfmPayFile", u"浏览转化外部文件", Work, NoLogon, nullptr},
@@ -35,7 +34,8 @@ constexpr TScreenEntry kScreens[] = {
     {3, "TfmDetailBrowserFile", u"浏览交易明细", Work, NoLogon, nullptr},
     {4, "TfmDealBrowserFile", u"浏览转账流水", Work, NoLogon, nullptr},
     {5, "TfrmDlClParam", u"更新客户端软件参数", Modal, LogonFirst, nullptr},
-    {6, "TfmDetailBrowserFileLink", u"账户明细联机查询", Work, LogonFirst, &MakeScreen<TfmDetailBrowserFileLink>},
+    {6, "TfmDetailBrowserFileLink", u"账户明细联机查询", Work, LogonFirst,
+     &MakeScreen<TfmDetailBrowserFileLink>},
     {7, "TfmDealBrowserFileLink", u"交易流水联机查询", Work, LogonFirst, &MakeScreen<TfmDealBrowserFileLink>},
     {8, "TFormUBank", u"他行信息文件更新", Modal, NoLogon, &MakeUBankDialog},
     {9, "TfmPayerBook", u"付款人名册", Work, NoLogon, &MakeScreen<TfmPayerBook>},
@@ -58,19 +58,5 @@ std::span<const TScreenEntry> ScreenTable()
 
 const TScreenEntry* FindScreenEntry(int screenCode)
 {
-    for (const TScreenEntry& entry : kScreens) {
-        if (entry.ScreenCode == screenCode)
-            return &entry;
-    }
-    return nullptr;
-}
-
-QWidget* CreateScreen(const TScreenEntry& entry)
-{
-    if (entry.Create)
-        return entry.Create();
-    const QString caption = QString::fromUtf16(entry.Caption);
-    if (entry.Show == ShowHow::Modal)
-        return new TDialogPlaceholder(caption);
-    return new TFormPlaceholder(caption);
+    return FindScreenEntry(kScreens, screenCode);
 }

@@ -9,6 +9,8 @@
 #include "fiscal/fmcertpay.h"
 #include "paydeduct/fmpayfile.h"
 #include "paydeduct/fmpayoutcomefile.h"
+#include "queries/fmdealbrowserfilelink.h"
+#include "queries/fmdetailbrowserfilelink.h"
 #include "server/fmubank.h"
 #include "shell/datamain.h"
 
@@ -36,8 +38,9 @@ constexpr TScreenEntry kScreens[] = {
     {3, "TfmDetailBrowserFile", u"浏览交易明细", Work, NoLogon, nullptr},
     {4, "TfmDealBrowserFile", u"浏览转账流水", Work, NoLogon, nullptr},
     {5, "TfrmDlClParam", u"更新客户端软件参数", Modal, LogonFirst, nullptr},
-    {6, "TfmDetailBrowserFileLink", u"账户明细联机查询", Work, LogonFirst, nullptr},
-    {7, "TfmDealBrowserFileLink", u"交易流水联机查询", Work, LogonFirst, nullptr},
+    {6, "TfmDetailBrowserFileLink", u"账户明细联机查询", Work, LogonFirst,
+     &MakeScreen<TfmDetailBrowserFileLink>},
+    {7, "TfmDealBrowserFileLink", u"交易流水联机查询", Work, LogonFirst, &MakeScreen<TfmDealBrowserFileLink>},
     {8, "TFormUBank", u"他行信息文件更新", Modal, NoLogon, &MakeUBankDialog},
     {9, "TfmPayerBook", u"付款人名册", Work, NoLogon, &MakeScreen<TfmPayerBook>},
     {10, "TfmPayeeBook", u"收款人名册", Work, NoLogon, &MakeScreen<TfmPayeeBook>},

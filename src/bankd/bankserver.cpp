@@ -11,7 +11,7 @@
 
 namespace {
 
-QString decodeFormPart(std::string_view part)
+QByteArray percentDecoded(std::string_view part)
 {
     QByteArray bytes;
     for (size_t i = 0; i < part.size(); ++i) {
@@ -26,18 +26,29 @@ QString decodeFormPart(std::string_view part)
             bytes += part[i];
         }
     }
-    return Gbk::decode(bytes);
+    return bytes;
 }
 
-void addFormFields(std::string_view body, QList<QPair<QString, QString>>& fields)
+QString decodeFormPart(std::string_view part)
+{
+    return Gbk::decode(percentDecoded(part));
+}
+
+void addFormFields(std::string_view body, QList<QPair<QString, QString>>& fields,
+                   QHash<QString, QByteArray>* rawValues = nullptr)
 {
     while (!body.empty()) {
         const size_t amp = body.find('&');
         const std::string_view pair = body.substr(0, amp);
         const size_t eq = pair.find('=');
-        if (!pair.empty())
-            fields.append({decodeFormPart(pair.substr(0, eq)),
-                           eq == std::string_view::npos ? QString() : decodeFormPart(pair.substr(eq + 1))});
+        if (!pair.empty()) {
+            const QString name = decodeFormPart(pair.substr(0, eq));
+            const QByteArray value =
+                eq == std::string_view::npos ? QByteArray() : percentDecoded(pair.substr(eq + 1));
+            fields.append({name, Gbk::decode(value)});
+            if (rawValues && !rawValues->contains(name))
+                rawValues->insert(name, value);
+        }
         body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
     }
 }
@@ -54,7 +65,7 @@ BankRequest parse(const httplib::Request& request)
     BankRequest parsed;
     parsed.path = QString::fromStdString(request.path);
     parsed.method = QString::fromStdString(request.method);
-    addFormFields(queryOf(request), parsed.fields);
+    addFormFields(queryOf(request), parsed.fields, &parsed.rawValues);
     for (const auto& [name, part] : request.files) {
         if (part.filename.empty())
             parsed.fields.append({Gbk::decode(QByteArray::fromStdString(name)),
@@ -65,7 +76,7 @@ BankRequest parse(const httplib::Request& request)
                                  QByteArray::fromStdString(part.content)});
     }
     if (!request.is_multipart_form_data())
-        addFormFields(request.body, parsed.fields);
+        addFormFields(request.body, parsed.fields, &parsed.rawValues);
     parsed.bodyBytes = static_cast<qsizetype>(request.body.size());
     return parsed;
 }
@@ -112,6 +123,11 @@ QString BankRequest::field(const QString& name) const
             return value;
     }
     return {};
+}
+
+QString BankRequest::fieldUtf8(const QString& name) const
+{
+    return QString::fromUtf8(rawValues.value(name));
 }
 
 bool BankRequest::hasField(const QString& name) const

@@ -42,8 +42,10 @@ struct BankRequest
     QList<QPair<QString, QString>> fields; // query string first, then the body
     QList<UploadedFile> files;             // parts of a multipart body that carry a file name
     const BankSession* session = nullptr;  // set for every transaction that needs a logon
+    QHash<QString, QByteArray> rawValues;  // first value of each form field as sent, undecoded
 
-    QString field(const QString& name) const; // the first one of that name; empty when missing
+    QString field(const QString& name) const;     // the first one of that name; empty when missing
+    QString fieldUtf8(const QString& name) const; // the same for a value the client sent in UTF-8
     bool hasField(const QString& name) const;
 };
 

@@ -5,4 +5,5 @@ void RegisterTransactions(BankServer& server)
     RegisterLogonTransactions(server);
     RegisterBatchTransactions(server);
     RegisterPayDeductTransactions(server);
+    RegisterQueryTransactions(server);
 }

@@ -17,3 +17,4 @@ inline QString MainPlatV6()
 void RegisterLogonTransactions(BankServer& server);
 void RegisterBatchTransactions(BankServer& server);
 void RegisterPayDeductTransactions(BankServer& server);
+void RegisterQueryTransactions(BankServer& server);

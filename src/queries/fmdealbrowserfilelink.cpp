@@ -1,0 +1,327 @@
+#include "queries/fmdealbrowserfilelink.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "queries/querydownload.h"
+#include "queries/querygrid.h"
+#include "queries/queryreplies.h"
+#include "queries/receiptpanel.h"
+#include "queries/receiptreport.h"
+#include "server/request.h"
+#include "shell/disabledwhile.h"
+#include "shell/session.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+TReceiptPanel* makePanel(QWidget* parent)
+{
+    using Item = TReceiptPanel::Item;
+    const QString name = QStringLiteral("全  称");
+    const QString account = QStringLiteral("账  号");
+    return new TReceiptPanel(
+        {
+            {Item{QStringLiteral("币别："), QStringLiteral("stxtCur")},
+             Item{QStringLiteral("日期："), QStringLiteral("stxtDate")}},
+            {Item{QStringLiteral("凭证号："), QStringLiteral("stxtCreditno")}},
+            {Item{name, QStringLiteral("stxtPayName")}, Item{name, QStringLiteral("stxtRevName")}},
+            {Item{account, QStringLiteral("stxtPayAcc")}, Item{account, QStringLiteral("stxtRevAcc")}},
+            {Item{QStringLiteral("汇出行名称"), QStringLiteral("stxtPayBank")},
+             Item{QStringLiteral("汇入行名称"), QStringLiteral("stxtRevBank")}},
+            {Item{QStringLiteral("大写金额"), QStringLiteral("stxtDMoney")},
+             Item{QStringLiteral("小写金额"), QStringLiteral("stxtMoney")}},
+            {Item{QStringLiteral("用  途"), QStringLiteral("stxtUseOf")},
+             Item{QStringLiteral("交易状态"), QStringLiteral("stxtStatus")}},
+            {Item{QStringLiteral("验证码"), QStringLiteral("stxtCerCode")}},
+            {Item{QStringLiteral("     制   单："), QStringLiteral("stxtMakOper")},
+             Item{QStringLiteral("     复   核："), QStringLiteral("stxtChkOper")}},
+            {Item{QStringLiteral("     主   管："), QStringLiteral("stxtAppOper")}},
+        },
+        QStringLiteral("重要提示：银行受理成功，本回单不作为收付方交易确认的最终依据。"), parent);
+}
+
+QString firstOfMonth(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyyMM")) + QStringLiteral("01");
+}
+
+} // namespace
+
+TfmDealBrowserFileLink::TfmDealBrowserFileLink(QWidget* parent)
+    : TOnlineQueryForm(QStringLiteral("交易流水联机查询"),
+                       {QStringLiteral("查询交易流水"), "SpeedButtonPreview", "SpeedButtonPrint",
+                        "SpeedButtonDownload", QStringLiteral("下载上次查询的交易流水到Excel")},
+                       parent)
+{
+    setObjectName(QStringLiteral("fmDealBrowserFileLink"));
+    DefineDealFields(m_dataSet);
+    Build(buildCriteria(), makePanel(this), DealGridColumns(), QStringLiteral("DealBrowserFileLink"),
+          QStringLiteral("提示：转账流水查询支持查询网上银行提交的转账交易信息"));
+    Reset();
+}
+
+TfmDealBrowserFileLink::~TfmDealBrowserFileLink() = default;
+
+QWidget* TfmDealBrowserFileLink::buildCriteria()
+{
+    auto* criteria = new QWidget(this);
+    auto* grid = new QGridLayout(criteria);
+    cmbDJTYPE = new QComboBox(criteria);
+    cmbDJTYPE->setObjectName(QStringLiteral("cmbDJTYPE"));
+    cmbDateType = new QComboBox(criteria);
+    cmbDateType->setObjectName(QStringLiteral("cmbDateType"));
+    cmbDateType->addItems(DealDateTypeTexts());
+    cmbDateType->setAccessibleName(QStringLiteral("日期类型"));
+    edtBeginDate = MakeDateEdit(QStringLiteral("edtBeginDate"));
+    edtEndDate = MakeDateEdit(QStringLiteral("edtEndDate"));
+    edtStartMoney = MakeEdit(QStringLiteral("edtStartMoney"));
+    edtEndMoney = MakeEdit(QStringLiteral("edtEndMoney"));
+    edtCreditNo = MakeEdit(QStringLiteral("edtCreditNo"));
+    edtRevName = MakeEdit(QStringLiteral("edtRevName"));
+    edtRevAcc = MakeEdit(QStringLiteral("edtRevAcc"));
+    cmbAcc = new QComboBox(criteria);
+    cmbAcc->setObjectName(QStringLiteral("cmbAcc"));
+
+    AddLabeled(grid, 0, 0, QStringLiteral("单据状态："), cmbDJTYPE);
+    grid->addWidget(cmbDateType, 0, 2);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(edtBeginDate);
+    auto* to = new QLabel(QStringLiteral("至"), criteria);
+    to->setBuddy(edtEndDate);
+    dates->addWidget(to);
+    dates->addWidget(edtEndDate);
+    dates->addWidget(new QLabel(QStringLiteral("（标准输入格式20020405表示2002年04月05日）"), criteria));
+    grid->addLayout(dates, 0, 3, 1, 3);
+    edtBeginDate->setAccessibleName(QStringLiteral("起始日期"));
+    edtEndDate->setAccessibleName(QStringLiteral("截止日期"));
+    cmbDateType->setToolTip(QStringLiteral("起止日期的类型"));
+    AddLabeled(grid, 1, 0, QStringLiteral("交易金额："), edtStartMoney);
+    AddLabeled(grid, 1, 2, QStringLiteral("至"), edtEndMoney);
+    AddLabeled(grid, 1, 4, QStringLiteral("凭证号："), edtCreditNo);
+    AddLabeled(grid, 2, 0, QStringLiteral("收款人名称："), edtRevName);
+    AddLabeled(grid, 2, 2, QStringLiteral("收款人账户："), edtRevAcc);
+    AddLabeled(grid, 3, 0, QStringLiteral("付款账号："), cmbAcc);
+    grid->setColumnStretch(5, 1);
+    return criteria;
+}
+
+void TfmDealBrowserFileLink::Reset()
+{
+    const QDate today = Today();
+    edtBeginDate->setText(firstOfMonth(today));
+    edtEndDate->setText(today.toString(QStringLiteral("yyyyMMdd")));
+    cmbDJTYPE->clear();
+    cmbDJTYPE->addItems(DealV5StatusTexts());
+    cmbDateType->setCurrentIndex(0);
+    for (QLineEdit* edit : {edtStartMoney, edtEndMoney, edtCreditNo, edtRevName, edtRevAcc})
+        edit->clear();
+    cmbAcc->clear();
+    m_accounts.clear();
+    cmbAcc->addItem(ChooseAccountText());
+    cmbAcc->setCurrentIndex(0);
+    ClearResults();
+    cmbDJTYPE->setCurrentIndex(0);
+}
+
+void TfmDealBrowserFileLink::ShowFamilyChoices()
+{
+    const QStringList texts = Family() == QueryFamily::V6 ? DealV6StatusTexts() : DealV5StatusTexts();
+    if (cmbDJTYPE->count() == texts.size())
+        return; // the clerk's choice stays
+    cmbDJTYPE->clear();
+    cmbDJTYPE->addItems(texts);
+    cmbDJTYPE->setCurrentIndex(0);
+}
+
+void TfmDealBrowserFileLink::LoadAccounts()
+{
+    const TRequestGuard busy(this);
+    RunShowingResponseErrors([this] {
+        const ReplyDocument reply = PostForm(PathFor(Family()), DealAccountsBody(Family()));
+        for (const TACCItem& account : ReadDealAccounts(reply.Root())) {
+            m_accounts.push_back(account);
+            cmbAcc->addItem(account.Caption);
+        }
+    });
+}
+
+TDealInputs TfmDealBrowserFileLink::inputs() const
+{
+    TDealInputs in;
+    in.StatusIndex = cmbDJTYPE->currentIndex();
+    in.StatusText = cmbDJTYPE->currentText();
+    in.DateTypeIndex = cmbDateType->currentIndex();
+    in.BeginDate = edtBeginDate->text();
+    in.EndDate = edtEndDate->text();
+    in.StartMoney = edtStartMoney->text();
+    in.EndMoney = edtEndMoney->text();
+    in.CreditNo = edtCreditNo->text();
+    in.RevName = edtRevName->text();
+    in.RevAcc = edtRevAcc->text();
+    in.AccountText = cmbAcc->currentText();
+    const int entry = cmbAcc->currentIndex() - 1;
+    in.Account = entry >= 0 && entry < int(m_accounts.size()) ? &m_accounts[size_t(entry)] : nullptr;
+    return in;
+}
+
+void TfmDealBrowserFileLink::SpeedButtonQueryClick()
+{
+    if (!EnsureOnline())
+        return;
+    const auto made = MakeDealSelItem(Family(), inputs());
+    if (const auto* problem = std::get_if<QueryInputProblem>(&made)) {
+        ShowProblem(*problem);
+        return;
+    }
+    selItem = std::get<TDealSelItem>(made);
+    QueryPage();
+}
+
+void TfmDealBrowserFileLink::QueryPage()
+{
+    const TRequestGuard busy(this);
+    try {
+        const QueryFamily family = Family();
+        const ReplyDocument reply = PostForm(PathFor(family), DealPageBody(family, selItem));
+        const std::optional<QString> error = ReadDealPage(reply.Root(), family, m_dataSet);
+        selItem.Page = m_dataSet.Paging.Page;
+        selItem.Pages = m_dataSet.Paging.Pages;
+        if (error)
+            ShowError(*error);
+    } catch (const EResponseError& error) {
+        ShowResponseError(error);
+    }
+    UpdatePaging();
+}
+
+bool TfmDealBrowserFileLink::HasResults() const
+{
+    return !m_dataSet.CurrentText(QStringLiteral("凭证号")).isEmpty();
+}
+
+void TfmDealBrowserFileLink::RowClicked(int row)
+{
+    if (DBGrid1->SelectedRows().size() != 1 || m_dataSet.Text(row, QStringLiteral("凭证号")).isEmpty())
+        return;
+    const QueryFamily family = Family();
+    if (m_dataSet.Text(row, QStringLiteral("状态")) != DealSuccessStatus(family)) {
+        ShowMessage(DealOnlySuccessMessage());
+        return;
+    }
+    const TDealRowKey key{m_dataSet.Text(row, QStringLiteral("凭证号")),
+                          m_dataSet.Text(row, QStringLiteral("付款单位")),
+                          m_dataSet.Text(row, QStringLiteral("付款单位开户行")),
+                          m_dataSet.Text(row, QStringLiteral("流程业务标识"))};
+    const TRequestGuard busy(this);
+    try {
+        const ReplyDocument reply = PostForm(PathFor(family), DealReceiptBody(family, key));
+        const TDealPanelRead read = ReadDealReceipt(reply.Root(), family);
+        m_panel->SetTexts(read.texts);
+        if (read.error)
+            ShowError(*read.error);
+    } catch (const EResponseError& error) {
+        ShowResponseError(error);
+    }
+}
+
+QString TfmDealBrowserFileLink::PanelText(const QString& name) const
+{
+    return m_panel->Text(name);
+}
+
+void TfmDealBrowserFileLink::PreviewClick()
+{
+    showReceipt(false);
+}
+
+void TfmDealBrowserFileLink::PrintClick()
+{
+    showReceipt(true);
+}
+
+void TfmDealBrowserFileLink::showReceipt(bool print)
+{
+    auto text = [this](const char* name) { return m_panel->Text(QString::fromLatin1(name)); };
+    if (text("stxtPayAcc").trimmed().isEmpty()) {
+        Warn(QStringLiteral("请选择要打印的数据!"), Caption::system());
+        return;
+    }
+    TTransferReceipt& receipt = m_report.Receipt;
+    receipt = TTransferReceipt{text("stxtCur"),
+                               text("stxtDate"),
+                               text("stxtCreditno"),
+                               text("stxtPayName"),
+                               text("stxtPayAcc"),
+                               text("stxtPayBank"),
+                               text("stxtRevName"),
+                               text("stxtRevAcc"),
+                               text("stxtRevBank"),
+                               text("stxtDMoney"),
+                               ReceiptMoneyText(text("stxtMoney")),
+                               text("stxtUseOf"),
+                               text("stxtCerCode"),
+                               text("stxtStatus"),
+                               text("stxtMakOper"),
+                               text("stxtChkOper"),
+                               text("stxtAppOper"),
+                               QString()};
+    const QueryFamily family = Family();
+    {
+        const TRequestGuard busy(this);
+        try {
+            const ReplyDocument reply = PostForm(
+                PathFor(family), DealPrintCountBody(family, text("stxtCreditno").trimmed(),
+                                                    m_dataSet.CurrentText(QStringLiteral("流程业务标识"))));
+            if (family == QueryFamily::V5) {
+                QString error;
+                const std::optional<int> count = ReadPrintCount(reply.Root(), &error);
+                if (!count) {
+                    ShowError(error);
+                    return;
+                }
+                receipt.PriNum = ReprintLineFor(QString::number(*count));
+            }
+        } catch (const EResponseError& error) {
+            ShowResponseError(error);
+            return;
+        }
+    }
+    if (print)
+        m_report.Print();
+    else
+        m_report.Preview();
+}
+
+void TfmDealBrowserFileLink::DownloadClick()
+{
+    if (!Session().Online) {
+        ShowMessage(LogonFirstMessage());
+        return;
+    }
+    if (!HasResults()) {
+        ShowMessage(QueryFirstMessage());
+        return;
+    }
+    RunShowingResponseErrors([this] {
+        const QueryFamily family = Family();
+        PostDownload(PathFor(family), DealDownloadBody(family, selItem));
+    });
+}
+
+TPageFetch TfmDealBrowserFileLink::ExportFetch()
+{
+    return
+        [family = Family(), sel = selItem](int page, TRecordSet& dataSet) mutable -> std::optional<QString> {
+            sel.Page = page;
+            try {
+                const ReplyDocument reply = PostForm(PathFor(family), DealPageBody(family, sel));
+                return ReadDealPage(reply.Root(), family, dataSet);
+            } catch (const EResponseError& error) {
+                return error.Message();
+            }
+        };
+}

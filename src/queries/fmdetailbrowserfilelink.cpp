@@ -1,0 +1,326 @@
+#include "queries/fmdetailbrowserfilelink.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "queries/querydownload.h"
+#include "queries/querygrid.h"
+#include "queries/queryreplies.h"
+#include "queries/receiptpanel.h"
+#include "queries/receiptreport.h"
+#include "server/request.h"
+#include "server/serverconfig.h"
+#include "shell/disabledwhile.h"
+#include "shell/session.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+TReceiptPanel* makePanel(QWidget* parent)
+{
+    using Item = TReceiptPanel::Item;
+    const QString name = QStringLiteral("全  称");
+    const QString account = QStringLiteral("账  号");
+    return new TReceiptPanel(
+        {
+            {Item{QStringLiteral("币别："), QStringLiteral("stxtCur")},
+             Item{QStringLiteral("日期："), QStringLiteral("stxtDate")}},
+            {Item{QStringLiteral("凭证号："), QStringLiteral("stxtCreditno")},
+             Item{QStringLiteral("交易流水号："), QStringLiteral("stxtCerCode")}},
+            {Item{name, QStringLiteral("stxtPayName")}, Item{name, QStringLiteral("stxtRevName")}},
+            {Item{account, QStringLiteral("stxtPayAcc")}, Item{account, QStringLiteral("stxtRevAcc")}},
+            {Item{QStringLiteral("汇出行名称"), QStringLiteral("stxtPayBank")},
+             Item{QStringLiteral("汇入行名称"), QStringLiteral("stxtRevBank")}},
+            {Item{QStringLiteral("大写金额"), QStringLiteral("stxtDMoney")},
+             Item{QStringLiteral("小写金额"), QStringLiteral("stxtMoney")}},
+            {Item{QStringLiteral("用 途"), QStringLiteral("stxtUseOf")},
+             Item{QStringLiteral("钞汇标志"), QStringLiteral("stxtStatus")}},
+            {Item{QString(), QStringLiteral("stxtRemark"), true}},
+        },
+        QStringLiteral(
+            "重要提示：电子回单可重复打印，如您已通过银行柜台取得相应纸质回单，请注意核对，勿重复记账。"),
+        parent);
+}
+
+} // namespace
+
+TfmDetailBrowserFileLink::TfmDetailBrowserFileLink(QWidget* parent)
+    : TOnlineQueryForm(QStringLiteral("账户明细联机查询"),
+                       {QStringLiteral("查询账户明细"), "FlatButtonPreview", "FlatButtonPrint",
+                        "FlatButtonDownload", QStringLiteral("导出历史交易数据到Excel")},
+                       parent)
+{
+    setObjectName(QStringLiteral("fmDetailBrowserFileLink"));
+    DefineDetailFields(m_dataSet);
+    Build(buildCriteria(), makePanel(this), DetailGridColumns(), QStringLiteral("DetailBrowserFileLink"));
+    grbSel->setEnabled(false);
+    // The account box sits above the criteria it unlocks.
+    auto* accountRow = new QHBoxLayout;
+    auto* accountLabel = new QLabel(QStringLiteral("账号："), this);
+    accountLabel->setBuddy(cmbAcc);
+    cmbAcc->setAccessibleName(QStringLiteral("账号"));
+    accountRow->addWidget(accountLabel);
+    accountRow->addWidget(cmbAcc, 1);
+    static_cast<QBoxLayout*>(layout())->insertLayout(1, accountRow);
+    Reset();
+}
+
+TfmDetailBrowserFileLink::~TfmDetailBrowserFileLink() = default;
+
+QWidget* TfmDetailBrowserFileLink::buildCriteria()
+{
+    cmbAcc = new QComboBox(this);
+    cmbAcc->setObjectName(QStringLiteral("cmbAcc"));
+    connect(cmbAcc, &QComboBox::currentTextChanged, this, &TfmDetailBrowserFileLink::cmbAccChange);
+
+    auto* criteria = new QWidget(this);
+    auto* grid = new QGridLayout(criteria);
+    cmbDateType = new QComboBox(criteria);
+    cmbDateType->setObjectName(QStringLiteral("cmbDateType"));
+    cmbDateType->addItems(DealDateTypeTexts());
+    cmbDateType->setAccessibleName(QStringLiteral("日期类型"));
+    edtBeginDate = MakeDateEdit(QStringLiteral("edtBeginDate"));
+    edtEndDate = MakeDateEdit(QStringLiteral("edtEndDate"));
+    edtStartMoney = MakeEdit(QStringLiteral("edtStartMoney"));
+    edtEndMoney = MakeEdit(QStringLiteral("edtEndMoney"));
+    edtRevName = MakeEdit(QStringLiteral("edtRevName"));
+    edtRevAcc = MakeEdit(QStringLiteral("edtRevAcc"));
+    edtReMark = MakeEdit(QStringLiteral("edtReMark"));
+
+    grid->addWidget(cmbDateType, 0, 0);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(edtBeginDate);
+    auto* to = new QLabel(QStringLiteral("至"), criteria);
+    to->setBuddy(edtEndDate);
+    dates->addWidget(to);
+    dates->addWidget(edtEndDate);
+    dates->addWidget(
+        new QLabel(QStringLiteral("（标准输入格式20070405，查询时间段不能超过3个月）"), criteria));
+    grid->addLayout(dates, 0, 1, 1, 5);
+    edtBeginDate->setAccessibleName(QStringLiteral("起始日期"));
+    edtEndDate->setAccessibleName(QStringLiteral("截止日期"));
+    AddLabeled(grid, 1, 0, QStringLiteral("交易金额："), edtStartMoney);
+    AddLabeled(grid, 1, 2, QStringLiteral("至"), edtEndMoney);
+
+    RadioButton1 = new QRadioButton(QStringLiteral("全部"), criteria);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(QStringLiteral("转入"), criteria);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton3 = new QRadioButton(QStringLiteral("转出"), criteria);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton1->setChecked(true);
+    auto* directions = new QHBoxLayout;
+    auto* directionLabel = new QLabel(QStringLiteral("交易方向："), criteria);
+    directionLabel->setBuddy(RadioButton1);
+    directions->addWidget(directionLabel);
+    for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3})
+        directions->addWidget(button);
+    grid->addLayout(directions, 1, 4, 1, 2);
+    AddLabeled(grid, 2, 0, QStringLiteral("收款人名称："), edtRevName);
+    AddLabeled(grid, 2, 2, QStringLiteral("收款人账户："), edtRevAcc);
+    AddLabeled(grid, 2, 4, QStringLiteral("交易摘要："), edtReMark);
+    grid->setColumnStretch(5, 1);
+    return criteria;
+}
+
+void TfmDetailBrowserFileLink::Reset()
+{
+    cmbAcc->clear();
+    m_accounts.clear();
+    const QDate today = Today();
+    edtBeginDate->setText(today.toString(QStringLiteral("yyyyMM")) + QStringLiteral("01"));
+    edtEndDate->setText(today.toString(QStringLiteral("yyyyMMdd")));
+    for (QLineEdit* edit : {edtStartMoney, edtEndMoney, edtRevName, edtRevAcc, edtReMark})
+        edit->clear();
+    ClearResults();
+}
+
+void TfmDetailBrowserFileLink::cmbAccChange()
+{
+    grbSel->setEnabled(!cmbAcc->currentText().isEmpty());
+}
+
+void TfmDetailBrowserFileLink::LoadAccounts()
+{
+    const TRequestGuard busy(this);
+    RunShowingResponseErrors([this] {
+        const QueryFamily family = Family();
+        const ReplyDocument reply = PostForm(PathFor(family), DetailAccountsBody(family));
+        const QList<TACCItem> accounts = ReadDetailAccounts(reply.Root());
+        const bool first = cmbAcc->count() == 0;
+        const QSignalBlocker quiet(cmbAcc);
+        for (const TACCItem& account : accounts) {
+            m_accounts.push_back(account);
+            cmbAcc->addItem(account.Caption);
+        }
+        if (first)
+            cmbAcc->setCurrentIndex(-1); // no account is chosen until the clerk chooses one
+    });
+    cmbAccChange();
+}
+
+TDetailInputs TfmDetailBrowserFileLink::inputs() const
+{
+    TDetailInputs in;
+    in.AccountText = cmbAcc->currentText();
+    const int entry = cmbAcc->currentIndex();
+    in.Account = entry >= 0 && entry < int(m_accounts.size()) ? &m_accounts[size_t(entry)] : nullptr;
+    in.BeginDate = edtBeginDate->text();
+    in.EndDate = edtEndDate->text();
+    in.StartMoney = edtStartMoney->text();
+    in.EndMoney = edtEndMoney->text();
+    in.Direction = RadioButton2->isChecked()   ? TDirection::In
+                   : RadioButton3->isChecked() ? TDirection::Out
+                                               : TDirection::All;
+    in.RevName = edtRevName->text();
+    in.RevAcc = edtRevAcc->text();
+    in.Remark = edtReMark->text();
+    return in;
+}
+
+void TfmDetailBrowserFileLink::SpeedButtonQueryClick()
+{
+    if (!EnsureOnline())
+        return;
+    const auto made = MakeDetailSelItem(Family(), inputs());
+    if (const auto* problem = std::get_if<QueryInputProblem>(&made)) {
+        ShowProblem(*problem);
+        return;
+    }
+    SelItem_ = std::get<TDetailSelItem>(made);
+    QueryPage();
+}
+
+void TfmDetailBrowserFileLink::QueryPage()
+{
+    const TRequestGuard busy(this);
+    try {
+        const QueryFamily family = Family();
+        const ReplyDocument reply = PostForm(PathFor(family), DetailPageBody(family, SelItem_));
+        if (const std::optional<QString> error = ReadDetailPage(reply.Root(), family, SelItem_, m_dataSet))
+            ShowError(*error);
+    } catch (const EResponseError& error) {
+        ShowResponseError(error);
+    }
+    m_dataSet.Paging.Page = SelItem_.Page;
+    m_dataSet.Paging.Pages = SelItem_.Pages;
+    UpdatePaging();
+}
+
+bool TfmDetailBrowserFileLink::HasResults() const
+{
+    return !m_dataSet.CurrentText(QStringLiteral("交易日期")).isEmpty();
+}
+
+void TfmDetailBrowserFileLink::RowClicked(int row)
+{
+    if (DBGrid1->SelectedRows().size() == 1)
+        m_panel->SetTexts(DetailPanelFor(m_dataSet, row));
+}
+
+QString TfmDetailBrowserFileLink::PanelText(const QString& name) const
+{
+    return m_panel->Text(name);
+}
+
+void TfmDetailBrowserFileLink::PreviewClick()
+{
+    showReceipt(false);
+}
+
+void TfmDetailBrowserFileLink::PrintClick()
+{
+    showReceipt(true);
+}
+
+void TfmDetailBrowserFileLink::showReceipt(bool print)
+{
+    if (m_panel->Text(QStringLiteral("stxtPayAcc")).trimmed().isEmpty()) {
+        Warn(print ? QStringLiteral("请选择要打印的数据!") : QStringLiteral("请选择要预览的数据!"),
+             Caption::system());
+        return;
+    }
+    std::optional<TDetailPrintFacts> facts;
+    if (print)
+        facts = TDetailPrintFacts{m_panel->Text(QStringLiteral("stxtMoney")).trimmed(),
+                                  m_panel->Text(QStringLiteral("stxtDate")).trimmed()};
+    std::optional<int> count;
+    {
+        const TRequestGuard busy(this);
+        try {
+            const ReplyDocument reply =
+                PostForm(MainPlatV5Path(),
+                         DetailPrintCountBody(m_panel->Text(QStringLiteral("stxtPayAcc")),
+                                              m_panel->Text(QStringLiteral("stxtRemark")).trimmed(), facts));
+            QString error;
+            count = ReadPrintCount(reply.Root(), &error);
+            if (!count)
+                ShowError(error);
+        } catch (const EResponseError& error) {
+            ShowResponseError(error);
+        }
+    }
+    if (!count)
+        return;
+    auto text = [this](const char* name) { return m_panel->Text(QString::fromLatin1(name)); };
+    TDetailReceipt& receipt = m_report.Receipt;
+    receipt = TDetailReceipt{};
+    receipt.Cur = text("stxtCur");
+    receipt.Date = text("stxtDate");
+    receipt.CreditNo = text("stxtCreditno");
+    receipt.CerCode = text("stxtCerCode");
+    receipt.PayName = text("stxtPayName");
+    receipt.PayAcc = text("stxtPayAcc");
+    receipt.PayBank = text("stxtPayBank");
+    receipt.RevName = text("stxtRevName");
+    receipt.RevAcc = text("stxtRevAcc");
+    receipt.RevBank = text("stxtRevBank");
+    receipt.DMoney = text("stxtDMoney");
+    receipt.Money = ReceiptMoneyText(text("stxtMoney"));
+    receipt.UseOf = text("stxtUseOf");
+    receipt.MakOper = text("stxtStatus");
+    receipt.DetailNo = text("stxtRemark");
+    receipt.AmountText = text("stxtMoney");
+    receipt.ReprintCounter = *count;
+    // An entry never printed gets its original: no reprint line, and the notice after printing
+    // makes the next one 第1次补打.
+    receipt.PriNum = *count == 0 ? QString() : ReprintLineFor(QString::number(*count));
+    if (print)
+        m_report.Print();
+    else
+        m_report.Preview();
+}
+
+void TfmDetailBrowserFileLink::DownloadClick()
+{
+    if (const std::optional<QString> problem = CheckDetailDownload(
+            Session().Online, m_dataSet.CurrentText(QStringLiteral("交易日期")), SelItem_)) {
+        ShowMessage(*problem);
+        return;
+    }
+    RunShowingResponseErrors([this] {
+        const QueryFamily family = Family();
+        PostDownload(PathFor(family), DetailDownloadBody(family, SelItem_));
+    });
+}
+
+TPageFetch TfmDetailBrowserFileLink::ExportFetch()
+{
+    TDetailSelItem first = SelItem_;
+    first.PostStr.clear(); // the pages are walked again from the start, each with the key before it
+    return [family = Family(), sel = first](int page, TRecordSet& dataSet) mutable -> std::optional<QString> {
+        sel.Page = page;
+        try {
+            const ReplyDocument reply = PostForm(PathFor(family), DetailPageBody(family, sel));
+            return ReadDetailPage(reply.Root(), family, sel, dataSet);
+        } catch (const EResponseError& error) {
+            return error.Message();
+        }
+    };
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "queries/detailquery.h"
+#include "queries/onlinequeryform.h"
+#include "queries/receiptreport.h"
+
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+// 账户明细联机查询 (screen code 6): the booked entries of one account over at most three months,
+// page by page, as a spreadsheet download, and one of them as an electronic receipt.
+class TfmDetailBrowserFileLink : public TOnlineQueryForm
+{
+    Q_OBJECT
+public:
+    explicit TfmDetailBrowserFileLink(QWidget* parent = nullptr);
+    ~TfmDetailBrowserFileLink() override;
+
+    const TDetailSelItem& SelItem() const { return SelItem_; }
+    QString PanelText(const QString& name) const;
+
+    void SpeedButtonQueryClick() override;
+    void PreviewClick() override;
+    void PrintClick() override;
+    void DownloadClick() override;
+    void cmbAccChange();
+
+protected:
+    void Reset() override;
+    void LoadAccounts() override;
+    void QueryPage() override;
+    int& StoredPage() override { return SelItem_.Page; }
+    bool HasResults() const override;
+    void RowClicked(int row) override;
+    TPageFetch ExportFetch() override;
+
+private:
+    QWidget* buildCriteria();
+    TDetailInputs inputs() const;
+    void showReceipt(bool print);
+
+    TDetailSelItem SelItem_;
+    TDetailReceiptReport m_report;    // kept, as its reprint counter moves on with each print
+    std::vector<TACCItem> m_accounts; // the entries of cmbAcc, in order
+    QComboBox* cmbAcc;
+    QComboBox* cmbDateType;
+    QLineEdit* edtBeginDate;
+    QLineEdit* edtEndDate;
+    QLineEdit* edtStartMoney;
+    QLineEdit* edtEndMoney;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QRadioButton* RadioButton3;
+    QLineEdit* edtRevName;
+    QLineEdit* edtRevAcc;
+    QLineEdit* edtReMark;
+};

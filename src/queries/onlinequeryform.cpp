@@ -1,0 +1,280 @@
+#include "queries/onlinequeryform.h"
+
+#include "platform/dialogs.h"
+#include "queries/querygrid.h"
+#include "queries/receiptpanel.h"
+#include "server/request.h"
+#include "shell/datamain.h"
+#include "shell/formmain.h"
+#include "shell/session.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TOnlineQueryForm::TOnlineQueryForm(const QString& caption, const ToolNames& names, QWidget* parent)
+    : TFormOriginal(parent)
+{
+    setWindowTitle(caption);
+    m_layout = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout;
+    const auto connectTool = [this, tools](QPushButton* button, void (TOnlineQueryForm::*click)()) {
+        tools->addWidget(button);
+        connect(button, &QPushButton::clicked, this, click);
+    };
+    connectTool(addTool(QStringLiteral("SpeedButtonQuery"), QStringLiteral("查询"), names.queryHint),
+                &TOnlineQueryForm::SpeedButtonQueryClick);
+    connectTool(addTool(QString::fromLatin1(names.preview), QStringLiteral("预览"),
+                        QStringLiteral("预览当前选中的数据")),
+                &TOnlineQueryForm::PreviewClick);
+    connectTool(addTool(QString::fromLatin1(names.print), QStringLiteral("打印"),
+                        QStringLiteral("打印当前选中的数据")),
+                &TOnlineQueryForm::PrintClick);
+    connectTool(addTool(QString::fromLatin1(names.download), QStringLiteral("下载Excel"), names.downloadHint),
+                &TOnlineQueryForm::DownloadClick);
+    btnExportAll = addTool(QStringLiteral("btnExportAll"), QStringLiteral("导出全部"),
+                           QStringLiteral("按上次查询条件取得全部页，导出为一个Excel文件"));
+    connectTool(btnExportAll, &TOnlineQueryForm::ExportAllClick);
+    tools->addStretch(1);
+    m_layout->addLayout(tools);
+}
+
+QPushButton* TOnlineQueryForm::addTool(const QString& name, const QString& caption, const QString& hint)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setAccessibleDescription(hint);
+    m_tools.append(button);
+    return button;
+}
+
+void TOnlineQueryForm::Build(QWidget* criteria, TReceiptPanel* panel, const QList<TGridColumn>& columns,
+                             const QString& gridKey, const QString& hint)
+{
+    if (!hint.isEmpty())
+        m_layout->addWidget(new QLabel(hint, this));
+    RzShapeButton2 = new QToolButton(this);
+    RzShapeButton2->setObjectName(QStringLiteral("RzShapeButton2"));
+    RzShapeButton2->setAccessibleName(QStringLiteral("显示或隐藏查询条件"));
+    RzShapeButton2->setToolTip(RzShapeButton2->accessibleName());
+    RzShapeButton2->setFixedHeight(8);
+    RzShapeButton2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(RzShapeButton2, &QToolButton::clicked, this, &TOnlineQueryForm::RzShapeButton2Click);
+    grbSel = new QGroupBox(QStringLiteral("请选择查询条件"), this);
+    grbSel->setObjectName(QStringLiteral("grbSel"));
+    auto* selLayout = new QVBoxLayout(grbSel);
+    selLayout->addWidget(criteria);
+    m_layout->addWidget(grbSel);
+    m_layout->addWidget(RzShapeButton2);
+
+    m_columns = columns;
+    DBGrid1 = new TQueryGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setToolTip(QStringLiteral("按住Ctrl,选择要打印的数据或单击右键选择打印全部数据"));
+    DBGrid1->SetDataSet(&m_dataSet);
+    QList<TQueryColumn> gridColumns;
+    for (const TGridColumn& column : columns)
+        gridColumns.append({column.Field, column.Field, column.Width});
+    DBGrid1->SetColumns(gridColumns);
+    DBGrid1->RememberLayout(DataMain(), gridKey);
+    connect(DBGrid1, &TQueryGrid::cellClicked, this, [this](int row) { RowClicked(row); });
+
+    m_panel = panel;
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(DBGrid1);
+    split->addWidget(m_panel);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    m_layout->addWidget(split, 1);
+
+    auto* paging = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("上一页"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("下一页"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    connect(Button1, &QPushButton::clicked, this, &TOnlineQueryForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TOnlineQueryForm::Button2Click);
+    paging->addStretch(1);
+    paging->addWidget(Button1);
+    paging->addWidget(Button2);
+    m_layout->addLayout(paging);
+}
+
+QLineEdit* TOnlineQueryForm::MakeEdit(const QString& name, int maxLength)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QLineEdit* TOnlineQueryForm::MakeDateEdit(const QString& name)
+{
+    QLineEdit* edit = MakeEdit(name, 8);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+        if (const auto problem = istmpDate(edit->objectName(), edit->text()))
+            ShowProblem(*problem);
+    });
+    return edit;
+}
+
+void TOnlineQueryForm::AddLabeled(QGridLayout* layout, int row, int column, const QString& caption,
+                                  QWidget* field)
+{
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    field->setAccessibleName(QString(caption).remove(u'：').trimmed());
+    layout->addWidget(label, row, column);
+    layout->addWidget(field, row, column + 1);
+}
+
+void TOnlineQueryForm::ShowProblem(const QueryInputProblem& problem)
+{
+    ShowMessage(problem.message);
+    if (auto* control = findChild<QWidget*>(problem.focus))
+        control->setFocus();
+}
+
+bool TOnlineQueryForm::EnsureOnline()
+{
+    if (Session().Online)
+        return true;
+    if (TFormMain* main = FormMain())
+        main->btnEnterClick();
+    if (!Session().Online)
+        return false;
+    ShowFamilyChoices();
+    LoadAccounts();
+    return true;
+}
+
+QueryFamily TOnlineQueryForm::Family() const
+{
+    return FamilyFor(QueryTradeType());
+}
+
+void TOnlineQueryForm::ClearResults()
+{
+    m_dataSet.DisableControls();
+    m_dataSet.EmptyDataSet();
+    m_dataSet.Append();
+    m_dataSet.First();
+    m_dataSet.EnableControls();
+    m_dataSet.Paging.Restart();
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    m_panel->Clear();
+}
+
+void TOnlineQueryForm::UpdatePaging()
+{
+    const PagingButtons buttons = PagingFor(m_dataSet.Paging);
+    Button1->setEnabled(buttons.previous);
+    Button2->setEnabled(buttons.next);
+}
+
+void TOnlineQueryForm::Page(int delta)
+{
+    if (Session().Online)
+        StoredPage() += delta;
+    QueryPage();
+}
+
+void TOnlineQueryForm::Button1Click()
+{
+    Page(-1);
+}
+
+void TOnlineQueryForm::Button2Click()
+{
+    Page(+1);
+}
+
+void TOnlineQueryForm::RzShapeButton2Click()
+{
+    grbSel->setVisible(!grbSel->isVisible());
+}
+
+void TOnlineQueryForm::showEvent(QShowEvent* event)
+{
+    TFormOriginal::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Reset();
+    // The screen shows first; the bank is asked once it is on screen.
+    QTimer::singleShot(0, this, [this] {
+        if (Session().Online && isVisible()) {
+            ShowFamilyChoices();
+            LoadAccounts();
+        }
+    });
+}
+
+void TOnlineQueryForm::ExportAllClick()
+{
+    if (!Session().Online) {
+        ShowMessage(QStringLiteral("请先登陆！"));
+        return;
+    }
+    if (!HasResults()) {
+        ShowMessage(QStringLiteral("请先进行查询！"));
+        return;
+    }
+    FileDialogRequest request;
+    request.caption = QStringLiteral("导出全部");
+    request.fileName = windowTitle() + u".xls";
+    request.filter = QStringLiteral("Excel 97-2003 工作簿 (*.xls);;Excel 工作簿 (*.xlsx)");
+    const QString path = Dialogs().saveFileName(request);
+    if (path.isEmpty())
+        return;
+
+    // The pages come into a data set of their own: the grid keeps the page it shows.
+    TRecordSet pages;
+    for (int field = 0; field < m_dataSet.FieldCount(); ++field) {
+        const TFieldDef& def = m_dataSet.Field(field);
+        if (def.Kind == TFieldKind::Currency)
+            pages.AddCurrencyField(def.Name);
+        else
+            pages.AddTextField(def.Name, def.Size);
+    }
+    QProgressDialog progress(QStringLiteral("正在取得第1页…"), QStringLiteral("取消"), 0, 1, this);
+    progress.setObjectName(QStringLiteral("dlgExportProgress"));
+    progress.setWindowTitle(QStringLiteral("导出全部"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.show();
+    const TExportResult result =
+        ExportAllPages(pages, m_columns, path, ExportFetch(), [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            progress.setLabelText(QStringLiteral("已取得 %1 / %2 页").arg(done).arg(total));
+            return !progress.wasCanceled();
+        });
+    progress.close();
+    switch (result.outcome) {
+    case TExportResult::Outcome::Written:
+        Inform(QStringLiteral("已导出%1条记录到%2。").arg(result.rows).arg(path), Caption::system());
+        break;
+    case TExportResult::Outcome::Cancelled:
+        Inform(QStringLiteral("导出已取消，没有写入文件。"), Caption::system());
+        break;
+    case TExportResult::Outcome::Failed:
+        ShowError(result.message);
+        break;
+    }
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "queries/queryexport.h"
+#include "shell/formoriginal.h"
+#include "shell/recordset.h"
+
+#include <QList>
+
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class TQueryGrid;
+class TReceiptPanel;
+struct TQueryColumn;
+
+// What the two online query screens share: the tool buttons, the criteria box that the thin bar
+// under it shows and hides, the result grid over the data set with its paging buttons, the receipt
+// panel, 导出全部, and the running of requests with the windows disabled.
+class TOnlineQueryForm : public TFormOriginal
+{
+    Q_OBJECT
+public:
+    TRecordSet& DataSet() { return m_dataSet; }
+    TQueryGrid* Grid() const { return DBGrid1; }
+
+    void RzShapeButton2Click();
+    void Button1Click();
+    void Button2Click();
+    void ExportAllClick();
+
+protected:
+    // Control names of the tool buttons, which differ between the screens.
+    struct ToolNames
+    {
+        QString queryHint;
+        const char* preview;
+        const char* print;
+        const char* download;
+        QString downloadHint;
+    };
+    TOnlineQueryForm(const QString& caption, const ToolNames& names, QWidget* parent);
+
+    // Lays the screen out once the subclass made its criteria, panel and columns.
+    void Build(QWidget* criteria, TReceiptPanel* panel, const QList<TGridColumn>& columns,
+               const QString& gridKey, const QString& hint = {});
+
+    // An edit of the criteria; a date edit checks its text as the clerk types the eighth character.
+    QLineEdit* MakeEdit(const QString& name, int maxLength = 0);
+    QLineEdit* MakeDateEdit(const QString& name);
+    // caption's label, buddy of field, and field in one cell pair of layout.
+    static void AddLabeled(QGridLayout* layout, int row, int column, const QString& caption, QWidget* field);
+    // Shows an input problem in the plain box and puts the focus on its control.
+    void ShowProblem(const QueryInputProblem& problem);
+
+    // Offline: the logon first; true when online afterwards (the account list then reloads).
+    bool EnsureOnline();
+    QueryFamily Family() const;
+
+    // The data set with one blank row, as after a reset, and the paging buttons off.
+    void ClearResults();
+    void UpdatePaging();
+    // Asks for page delta pages away from the stored one when online, then queries it.
+    void Page(int delta);
+
+    void showEvent(QShowEvent* event) override;
+
+    // The subclass's parts.
+    virtual void Reset() = 0;
+    virtual void LoadAccounts() = 0;
+    // The choices that depend on the customer's trade type, once it is logged on.
+    virtual void ShowFamilyChoices() {}
+    virtual void SpeedButtonQueryClick() = 0;
+    virtual void QueryPage() = 0;
+    virtual int& StoredPage() = 0;
+    virtual bool HasResults() const = 0;
+    virtual void RowClicked(int row) = 0;
+    virtual void PreviewClick() = 0;
+    virtual void PrintClick() = 0;
+    virtual void DownloadClick() = 0;
+    // A fetch of the stored criteria's pages for 导出全部, each into the given data set.
+    virtual TPageFetch ExportFetch() = 0;
+
+    TRecordSet m_dataSet;
+    QList<TGridColumn> m_columns;
+    QGroupBox* grbSel = nullptr;
+    QToolButton* RzShapeButton2 = nullptr;
+    TQueryGrid* DBGrid1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* btnExportAll = nullptr;
+    TReceiptPanel* m_panel = nullptr;
+
+private:
+    QPushButton* addTool(const QString& name, const QString& caption, const QString& hint);
+    QVBoxLayout* m_layout = nullptr;
+    QList<QPushButton*> m_tools;
+};

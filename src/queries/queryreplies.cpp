@@ -1,0 +1,277 @@
+#include "queries/queryreplies.h"
+
+#include "queries/dealquery.h"
+#include "records/amounts.h"
+#include "server/request.h"
+
+namespace {
+
+// Reading stops at the first fault; the message says which element of the reply it was.
+struct ReadError
+{
+    QString message;
+};
+
+QString missing(const char* name)
+{
+    return QStringLiteral("银行应答缺少%1，请稍后再试！").arg(QString::fromLatin1(name));
+}
+
+QString text(pugi::xml_node parent, const char* name)
+{
+    const pugi::xml_node node = parent.child(name);
+    if (!node)
+        throw ReadError{missing(name)};
+    return ReplyNodeText(node).trimmed();
+}
+
+int number(pugi::xml_node parent, const char* name)
+{
+    const QString value = text(parent, name);
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok)
+        throw ReadError{
+            QStringLiteral("银行应答的%1“%2”不是有效的整数").arg(QString::fromLatin1(name), value)};
+    return n;
+}
+
+Currency amount(const QString& value, const char* name)
+{
+    if (const std::optional<Currency> parsed = Currency::parse(value))
+        return *parsed;
+    throw ReadError{QStringLiteral("银行应答的%1“%2”不是有效的金额").arg(QString::fromLatin1(name), value)};
+}
+
+// Runs read and turns its fault into the message.
+template <typename Read> std::optional<QString> guarded(Read&& read)
+{
+    try {
+        read();
+        return std::nullopt;
+    } catch (const ReadError& error) {
+        return error.message;
+    }
+}
+
+QString flagText(const QString& flag)
+{
+    if (flag == u"0")
+        return QStringLiteral("借方");
+    if (flag == u"1")
+        return QStringLiteral("贷方");
+    return {};
+}
+
+QString cashMarkText(const QString& oid)
+{
+    if (oid == u"0")
+        return QStringLiteral("钞户");
+    if (oid == u"1")
+        return QStringLiteral("汇户");
+    return {};
+}
+
+QString v5CurrencyName(const QString& code)
+{
+    QString error;
+    const std::optional<QString> name = CurrencyName(code, &error);
+    if (!name)
+        throw ReadError{error};
+    return *name;
+}
+
+void readPaging(pugi::xml_node root, TPageState& paging)
+{
+    paging.Page = number(root, "PAGE");
+    paging.Pages = number(root, "PAGES");
+}
+
+// A filled record is appended only whole, so a fault never leaves half a row.
+class RecordFill
+{
+public:
+    explicit RecordFill(TRecordSet& dataSet) : m_dataSet(dataSet), m_values(dataSet.FieldCount()) {}
+    void set(const QString& field, const QString& value) { m_values[m_dataSet.FieldIndex(field)] = value; }
+    void setAmount(const QString& field, Currency value) { m_amounts.append({field, value}); }
+    void append()
+    {
+        const int record = m_dataSet.AppendTexts(m_values);
+        for (const auto& [field, value] : m_amounts)
+            m_dataSet.SetCurrency(record, field, value);
+    }
+
+private:
+    TRecordSet& m_dataSet;
+    QStringList m_values;
+    QList<QPair<QString, Currency>> m_amounts;
+};
+
+void readDealItem(pugi::xml_node item, QueryFamily family, TRecordSet& dataSet)
+{
+    RecordFill row(dataSet);
+    row.set(QStringLiteral("凭证号"), text(item, "CREDITNO"));
+    row.set(QStringLiteral("付款账户"), text(item, "PAYACCNO"));
+    row.set(QStringLiteral("付款单位"), text(item, "PAYNAME"));
+    row.set(QStringLiteral("付款单位开户行"), text(item, "PAYBANK"));
+    row.setAmount(QStringLiteral("金额"), amount(FixTwoDecimals(text(item, "MONEY")), "MONEY"));
+    row.set(QStringLiteral("币种"), text(item, "CUR"));
+    row.set(QStringLiteral("制单时间"), text(item, "DATE"));
+    row.set(QStringLiteral("收款账户"), text(item, "REVACCNO"));
+    row.set(QStringLiteral("收款单位"), text(item, "REVNAME"));
+    row.set(QStringLiteral("用途"), text(item, "USEOF"));
+    const QString status = text(item, "STATUS");
+    row.set(QStringLiteral("状态代码"), status);
+    row.set(QStringLiteral("状态"), family == QueryFamily::V6 ? status : DealV5StatusText(status));
+    if (family == QueryFamily::V6)
+        row.set(QStringLiteral("流程业务标识"), text(item, "WFBIZID"));
+    row.set(QStringLiteral("验证码"), text(item, "CERCODE"));
+    row.append();
+}
+
+void readDetailItem(pugi::xml_node item, QueryFamily family, TRecordSet& dataSet)
+{
+    RecordFill row(dataSet);
+    row.set(QStringLiteral("交易日期"), text(item, "TRANSDATE"));
+    row.set(QStringLiteral("交易时间"), text(item, "TRANSTIME"));
+    row.set(QStringLiteral("凭证种类"), text(item, "CREDITTYPE"));
+    row.set(QStringLiteral("凭证号"), text(item, "CREDITNO"));
+    row.set(QStringLiteral("借贷标志"), flagText(text(item, "FLAG")));
+    row.setAmount(QStringLiteral("发生额"), amount(text(item, "FMONEY"), "FMONEY"));
+    row.setAmount(QStringLiteral("余额"), amount(FixTwoDecimals(text(item, "YMONEY")), "YMONEY"));
+    row.set(QStringLiteral("对方户名"), text(item, "REVACCNAME"));
+    row.set(QStringLiteral("对方账号"), text(item, "REVACCNO"));
+    row.set(QStringLiteral("摘要"), text(item, "REMARK"));
+    row.set(QStringLiteral("备注"), text(item, "USEOF"));
+    row.set(QStringLiteral("企业流水号"), text(item, "REVSEQ_NO"));
+    const QString accSeqNo = text(item, "ACC_SEQ_NO");
+    const QString seqNo = text(item, "SEQ_NO");
+    row.set(QStringLiteral("账户明细编号"), accSeqNo);
+    row.set(QStringLiteral("账户明细编号-交易流水号"), accSeqNo + u'-' + seqNo);
+    row.set(QStringLiteral("交易流水号"), seqNo);
+    row.set(QStringLiteral("钞汇标志"), cashMarkText(text(item, "OID")));
+    row.set(QStringLiteral("付款单位"), text(item, "ACCNAME"));
+    row.set(QStringLiteral("付款账号"), text(item, "ACCNO"));
+    row.set(QStringLiteral("付款开户行"), text(item, "ACCBANK"));
+    const QString currency = text(item, "CUR");
+    row.set(QStringLiteral("币种代码"), currency);
+    row.set(QStringLiteral("币种"), family == QueryFamily::V6 ? currency : v5CurrencyName(currency));
+    row.append();
+}
+
+// Fills the data set from ITEMLIST in one reset, however far the reading gets.
+template <typename ReadItem> void readItems(pugi::xml_node root, TRecordSet& dataSet, ReadItem&& readItem)
+{
+    struct Batch
+    {
+        TRecordSet& set;
+        explicit Batch(TRecordSet& s) : set(s) { set.DisableControls(); }
+        ~Batch() { set.EnableControls(); }
+    } batch(dataSet);
+    dataSet.EmptyDataSet();
+    for (pugi::xml_node item : root.child("ITEMLIST").children())
+        readItem(item);
+}
+
+} // namespace
+
+QList<TACCItem> ReadDealAccounts(pugi::xml_node root)
+{
+    QList<TACCItem> accounts;
+    for (pugi::xml_node node : root.child("ACCLIST").children()) {
+        TACCItem account;
+        account.AccNo = ReplyNodeText(node.child("ACCNO"));
+        account.AccName = ReplyNodeText(node.child("ACCNAME"));
+        account.AccCur = ReplyNodeText(node.child("ACCCUR"));
+        account.AccType = ReplyNodeText(node.child("ACCTYPE"));
+        account.BankName = ReplyNodeText(node.child("ACCBANK"));
+        account.Caption = DealAccountCaption(account);
+        accounts.append(account);
+    }
+    return accounts;
+}
+
+QList<TACCItem> ReadDetailAccounts(pugi::xml_node root)
+{
+    QList<TACCItem> accounts;
+    for (pugi::xml_node node : root.child("ACCLIST").children()) {
+        TACCItem account;
+        account.AccNo = ReplyNodeText(node.child("ACCNO")).trimmed();
+        account.AccType = ReplyNodeText(node.child("ACCTYPE")).trimmed();
+        account.AccName = ReplyNodeText(node.child("ACCNAME")).trimmed();
+        account.BankName = ReplyNodeText(node.child("ACCBANK")).trimmed();
+        QString caption = ReplyNodeText(node.child("ACC")).trimmed();
+        caption.chop(1);
+        account.Caption = caption + account.AccType;
+        accounts.append(account);
+    }
+    return accounts;
+}
+
+std::optional<QString> ReadDealPage(pugi::xml_node root, QueryFamily family, TRecordSet& dataSet)
+{
+    return guarded([&] {
+        readPaging(root, dataSet.Paging);
+        readItems(root, dataSet, [&](pugi::xml_node item) { readDealItem(item, family, dataSet); });
+        dataSet.First();
+    });
+}
+
+std::optional<QString> ReadDetailPage(pugi::xml_node root, QueryFamily family, TDetailSelItem& sel,
+                                      TRecordSet& dataSet)
+{
+    const std::optional<QString> error = guarded([&] {
+        sel.Page = number(root, "PAGE");
+        sel.Pages = number(root, "PAGES");
+        sel.PostStr = text(root, "POSTSTR");
+        sel.DetailOid = text(root, "OID1");
+        sel.BatchOid = text(root, "BATCH_OID");
+        if (root.child("RETRUN_ALL"))
+            sel.DownloadFlag = text(root, "RETRUN_ALL");
+        sel.AccountStatus = text(root, "ACCOUNTSTATUS");
+        readItems(root, dataSet, [&](pugi::xml_node item) { readDetailItem(item, family, dataSet); });
+        dataSet.First();
+    });
+    dataSet.Paging.Page = sel.Page;
+    dataSet.Paging.Pages = sel.Pages;
+    return error;
+}
+
+TDealPanelRead ReadDealReceipt(pugi::xml_node root, QueryFamily family)
+{
+    TDealPanelRead read;
+    const bool v6 = family == QueryFamily::V6;
+    read.error = guarded([&] {
+        const QString currency = text(root, "CUR");
+        read.texts.insert(QStringLiteral("stxtCur"), v6 ? currency : v5CurrencyName(currency));
+        const QString status = text(root, "STATUS");
+        if (v6)
+            read.texts.insert(QStringLiteral("stxtStatus"), status);
+        else if (const std::optional<QString> shown = DealV5ReceiptStatusText(status))
+            read.texts.insert(QStringLiteral("stxtStatus"), *shown);
+        const std::pair<const char*, const char*> plain[] = {
+            {"stxtDate", "DATE"},       {"stxtCreditno", "CREDITNO"}, {"stxtPayName", "PAYNAME"},
+            {"stxtPayAcc", "PAYACCNO"}, {"stxtPayBank", "PAYBANK"},   {"stxtRevName", "REVNAME"},
+            {"stxtRevAcc", "REVACCNO"}, {"stxtRevBank", "REVBANK"},   {"stxtDMoney", "DMONEY"},
+        };
+        for (const auto& [label, element] : plain)
+            read.texts.insert(QString::fromLatin1(label), text(root, element));
+        read.texts.insert(QStringLiteral("stxtMoney"), FixTwoDecimals(text(root, "MONEY")));
+        const std::pair<const char*, const char*> rest[] = {
+            {"stxtUseOf", "USEOF"},     {"stxtCerCode", "CERCODE"}, {"stxtMakOper", "MAKOPER"},
+            {"stxtChkOper", "CHKOPER"}, {"stxtAppOper", "APPOPER"},
+        };
+        for (const auto& [label, element] : rest)
+            read.texts.insert(QString::fromLatin1(label), text(root, element));
+    });
+    return read;
+}
+
+std::optional<int> ReadPrintCount(pugi::xml_node root, QString* error)
+{
+    std::optional<int> count;
+    const std::optional<QString> fault = guarded([&] { count = number(root, "PRINUM"); });
+    if (fault && error)
+        *error = *fault;
+    return fault ? std::nullopt : count;
+}

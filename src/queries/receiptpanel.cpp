@@ -1,0 +1,62 @@
+#include "queries/receiptpanel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TReceiptPanel::TReceiptPanel(const QList<Row>& rows, const QString& note, QWidget* parent)
+    : QGroupBox(QStringLiteral("中国澄岚银行网上银行电子回单"), parent)
+{
+    setObjectName(QStringLiteral("pnlReceipt"));
+    auto* grid = new QGridLayout;
+    for (int r = 0; r < rows.size(); ++r) {
+        int column = 0;
+        for (const Item& item : rows[r]) {
+            auto* text = new QLabel(this);
+            text->setObjectName(item.name);
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            text->setWordWrap(true);
+            text->setAccessibleName(item.caption.trimmed());
+            m_texts.insert(item.name, text);
+            if (item.hidden) {
+                text->hide();
+                continue;
+            }
+            if (!item.caption.isEmpty()) {
+                auto* caption = new QLabel(item.caption, this);
+                caption->setBuddy(text);
+                grid->addWidget(caption, r, column++);
+            }
+            grid->addWidget(text, r, column++);
+        }
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    auto* noteLabel = new QLabel(note, this);
+    noteLabel->setObjectName(QStringLiteral("lblReceiptNote"));
+    noteLabel->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(noteLabel);
+    layout->addStretch(1);
+}
+
+void TReceiptPanel::Clear()
+{
+    for (QLabel* text : std::as_const(m_texts))
+        text->clear();
+}
+
+void TReceiptPanel::SetTexts(const QMap<QString, QString>& texts)
+{
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (QLabel* text = m_texts.value(it.key()))
+            text->setText(it.value());
+    }
+}
+
+QString TReceiptPanel::Text(const QString& name) const
+{
+    const QLabel* text = m_texts.value(name);
+    return text ? text->text() : QString();
+}

@@ -1,6 +1,5 @@
 #include "server/refdata.h"
 
-#include "platform/gbk.h"
 #include "platform/savefile.h"
 #include "server/refdataxml.h"
 
@@ -15,13 +14,12 @@ namespace {
 
 constexpr qint64 kPieceBytes = 64 * 1024;
 
-// Reads GBK text piece by piece, each piece but the last ending with a line break, so that the
+// Reads the source piece by piece, each piece but the last ending with a line break, so that the
 // bank's outlet file of tens of MB is never held whole. A LF byte is never part of a GBK
 // character, so no piece splits one. False when reading fails or visit returns false.
-template <class Visit> bool forEachGbkPiece(QIODevice& device, Visit visit)
+template <class Visit> bool forEachPiece(QIODevice& device, Visit visit)
 {
     QByteArray buffer;
-    QString piece; // kept from one piece to the next, so that the heap is reused, not trimmed and grown
     while (true) {
         const qsizetype kept = buffer.size();
         buffer.resize(kept + kPieceBytes);
@@ -29,54 +27,70 @@ template <class Visit> bool forEachGbkPiece(QIODevice& device, Visit visit)
         if (read < 0)
             return false;
         buffer.resize(kept + read);
-        if (read == 0 && buffer.isEmpty())
-            return true;
-        if (read == 0) {
-            Gbk::decode(buffer, piece);
-            return visit(piece);
-        }
+        if (read == 0)
+            return buffer.isEmpty() || visit(QByteArrayView(buffer));
         const qsizetype lineEnd = buffer.lastIndexOf('\n');
         if (lineEnd < 0)
             continue;
-        Gbk::decode(QByteArrayView(buffer).first(lineEnd + 1), piece);
-        if (!visit(piece))
+        if (!visit(QByteArrayView(buffer).first(lineEnd + 1)))
             return false;
         buffer.remove(0, lineEnd + 1);
     }
 }
 
-constexpr char16_t kSeparator = u'|';
+constexpr char kSeparator = '|';
+
+// The index of the first separator character in text, or -1. The text stays GBK bytes: it is
+// walked a character at a time, so a trail byte equal to "|" (東 is 96 7C) is no separator.
+qsizetype separatorIn(QByteArrayView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = GbkCharLength(text.sliced(i));
+        if (length == 1 && text[i] == kSeparator)
+            return i;
+        i += length;
+    }
+    return -1;
+}
 
 // The text before the first separator; the last field of a line takes whatever remains.
-template <std::size_t N> std::array<QStringView, N> splitFields(QStringView line)
+template <std::size_t N> std::array<QByteArrayView, N> splitFields(QByteArrayView line)
 {
-    std::array<QStringView, N> fields;
+    std::array<QByteArrayView, N> fields;
     for (std::size_t i = 0; i + 1 < N; ++i) {
-        const qsizetype bar = line.indexOf(kSeparator);
-        fields[i] = bar < 0 ? line : line.left(bar);
-        line = bar < 0 ? QStringView() : line.mid(bar + 1);
+        const qsizetype bar = separatorIn(line);
+        fields[i] = bar < 0 ? line : line.first(bar);
+        line = bar < 0 ? QByteArrayView() : line.sliced(bar + 1);
     }
     fields[N - 1] = line;
     return fields;
 }
 
+// The line without its last character, which may take two bytes.
+QByteArrayView withoutLastCharacter(QByteArrayView line)
+{
+    qsizetype last = 0;
+    for (qsizetype i = 0; i < line.size(); i += GbkCharLength(line.sliced(i)))
+        last = i;
+    return line.first(last);
+}
+
 // Calls visit with every non-empty line of text, without its line break and without the spare
 // character the bank ends each line with. Stops when visit returns false.
-template <class Visit> bool forEachLine(QStringView text, Visit visit)
+template <class Visit> bool forEachLine(QByteArrayView text, Visit visit)
 {
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
+        qsizetype end = text.indexOf('\n', start);
         if (end < 0)
             end = text.size();
-        QStringView line = text.mid(start, end - start);
+        QByteArrayView line = text.sliced(start, end - start);
         start = end + 1;
-        if (line.endsWith(u'\r'))
+        if (line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty())
             continue;
-        line.chop(1);
-        if (!visit(line))
+        if (!visit(withoutLastCharacter(line)))
             return false;
     }
     return true;
@@ -86,115 +100,116 @@ template <class Visit> bool forEachLine(QStringView text, Visit visit)
 class Conversion
 {
 public:
-    explicit Conversion(QStringView root) : m_root(root) {}
+    explicit Conversion(QByteArrayView root) : m_root(root) {}
     virtual ~Conversion() = default;
     Conversion(const Conversion&) = delete;
     Conversion& operator=(const Conversion&) = delete;
 
-    QStringView root() const { return m_root; }
+    QByteArrayView root() const { return m_root; }
     // False when the line is refused.
-    virtual bool add(QString& out, QStringView line) = 0;
+    virtual bool add(QByteArray& out, QByteArrayView line) = 0;
     // Closes the groups left open.
-    virtual void finish(QString& out) = 0;
+    virtual void finish(QByteArray& out) = 0;
 
 private:
-    QStringView m_root;
+    QByteArrayView m_root;
 };
 
 class AreaConversion final : public Conversion
 {
 public:
-    AreaConversion() : Conversion(u"AreaCodesConf") {}
+    AreaConversion() : Conversion("AreaCodesConf") {}
 
-    bool add(QString& out, QStringView line) override
+    bool add(QByteArray& out, QByteArrayView line) override
     {
         const auto [province, city, areaCode] = splitFields<3>(line);
-        if (areaCode.contains(kSeparator))
+        if (separatorIn(areaCode) >= 0)
             return false;
         if (!m_provinceOpen || province != m_province) {
             finish(out);
-            AppendOpening(out, u"AreaProv", u"AreaName", province);
+            AppendOpening(out, "AreaProv", "AreaName", province);
             m_provinceOpen = true;
-            m_province = province.toString();
+            m_province = province.toByteArray();
         }
-        AppendElement(out, u"Area", u"AreaCode", areaCode, city);
+        AppendElement(out, "Area", "AreaCode", areaCode, city);
         return true;
     }
 
-    void finish(QString& out) override
+    void finish(QByteArray& out) override
     {
         if (m_provinceOpen)
-            AppendLine(out, u"</AreaProv>");
+            AppendLine(out, "</AreaProv>");
         m_provinceOpen = false;
     }
 
 private:
     bool m_provinceOpen = false;
-    QString m_province;
+    QByteArray m_province;
 };
 
 class BankConversion final : public Conversion
 {
 public:
-    BankConversion() : Conversion(u"BankCodeConf") {}
+    BankConversion() : Conversion("BankCodeConf") {}
 
-    bool add(QString& out, QStringView line) override
+    bool add(QByteArray& out, QByteArrayView line) override
     {
         const auto [bankName, bankCode] = splitFields<2>(line);
-        if (bankCode.contains(kSeparator))
+        if (separatorIn(bankCode) >= 0)
             return false;
-        AppendElement(out, u"Bank", u"BankCode", bankCode, bankName);
+        AppendElement(out, "Bank", "BankCode", bankCode, bankName);
         return true;
     }
 
-    void finish(QString&) override {}
+    void finish(QByteArray&) override {}
 };
 
 class OutletConversion final : public Conversion
 {
 public:
-    OutletConversion() : Conversion(u"UBankCodesConf") {}
+    OutletConversion() : Conversion("UBankCodesConf") {}
 
-    bool add(QString& out, QStringView line) override
+    bool add(QByteArray& out, QByteArrayView line) override
     {
         const auto [bankId, areaId, name, ubankNo] = splitFields<4>(line);
         if (!m_bankOpen || bankId != m_bank) {
             finish(out);
-            AppendOpening(out, u"BankCode", u"BankId", bankId);
-            AppendOpening(out, u"AreaCode", u"AreaId", areaId);
+            AppendOpening(out, "BankCode", "BankId", bankId);
+            AppendOpening(out, "AreaCode", "AreaId", areaId);
             m_bankOpen = true;
-            m_bank = bankId.toString();
-            m_area = areaId.toString();
+            m_bank = bankId.toByteArray();
+            m_area = areaId.toByteArray();
         } else if (areaId != m_area) {
-            AppendLine(out, u"</AreaCode>");
-            AppendOpening(out, u"AreaCode", u"AreaId", areaId);
-            m_area = areaId.toString();
+            AppendLine(out, "</AreaCode>");
+            AppendOpening(out, "AreaCode", "AreaId", areaId);
+            m_area = areaId.toByteArray();
         }
-        AppendElement(out, u"UBank", u"UBankCode", ubankNo, outletName(name));
+        AppendElement(out, "UBank", "UBankCode", ubankNo, outletName(name));
         return true;
     }
 
-    void finish(QString& out) override
+    void finish(QByteArray& out) override
     {
         if (m_bankOpen) {
-            AppendLine(out, u"</AreaCode>");
-            AppendLine(out, u"</BankCode>");
+            AppendLine(out, "</AreaCode>");
+            AppendLine(out, "</BankCode>");
         }
         m_bankOpen = false;
     }
 
 private:
-    // The bank's files write blanks inside outlet names as HTML entities.
-    QStringView outletName(QStringView name)
+    // The bank's files write blanks inside outlet names as HTML entities. "&" is never a GBK
+    // trail byte, so the entity is found by its bytes.
+    QByteArrayView outletName(QByteArrayView name)
     {
-        if (!name.contains(u'&') || !name.contains(u"&nbsp;"))
+        if (!name.contains("&nbsp;"))
             return name;
-        m_joinedName = name.toString().remove(QStringLiteral("&nbsp;"));
+        m_joinedName = name.toByteArray().replace("&nbsp;", "");
         return m_joinedName;
     }
 
     bool m_bankOpen = false;
-    QString m_bank, m_area, m_joinedName;
+    QByteArray m_bank, m_area, m_joinedName;
 };
 
 std::unique_ptr<Conversion> conversionFor(RefDataKind kind)
@@ -210,37 +225,36 @@ std::unique_ptr<Conversion> conversionFor(RefDataKind kind)
     return nullptr;
 }
 
-// Encodes and writes what out holds, and empties it. bytes is kept by the caller from one
-// piece to the next.
-bool writeOut(QString& out, QByteArray& bytes, QIODevice& target)
+// Writes what out holds, and empties it, keeping its storage for the next piece.
+bool writeOut(QByteArray& out, QIODevice& target)
 {
-    Gbk::encode(out, bytes);
+    const bool written = target.write(out) == out.size();
     out.resize(0);
-    return target.write(bytes) == bytes.size();
+    return written;
 }
 
 // Streams the source through the conversion into target, a piece at a time: the bank's outlet
-// file runs to tens of MB.
+// file runs to tens of MB. Source and target are both GBK, so the bytes of every value are
+// copied as they are, never decoded and encoded again.
 bool convert(RefDataKind kind, QIODevice& source, QIODevice& target)
 {
     const std::unique_ptr<Conversion> conversion = conversionFor(kind);
-    QString out;
-    QByteArray bytes;
-    AppendLine(out, u"<?xml version=\"1.0\" encoding=\"gb2312\"?>");
-    out += u'<';
-    out += conversion->root();
-    AppendLine(out, u">");
-    const bool converted = forEachGbkPiece(source, [&](QStringView piece) {
-        return forEachLine(piece, [&](QStringView line) { return conversion->add(out, line); }) &&
-               writeOut(out, bytes, target);
+    QByteArray out;
+    AppendLine(out, "<?xml version=\"1.0\" encoding=\"gb2312\"?>");
+    out += '<';
+    out.append(conversion->root());
+    AppendLine(out, ">");
+    const bool converted = forEachPiece(source, [&](QByteArrayView piece) {
+        return forEachLine(piece, [&](QByteArrayView line) { return conversion->add(out, line); }) &&
+               writeOut(out, target);
     });
     if (!converted)
         return false;
     conversion->finish(out);
-    out += u"</";
-    out += conversion->root();
-    AppendLine(out, u">");
-    return writeOut(out, bytes, target);
+    out += "</";
+    out.append(conversion->root());
+    AppendLine(out, ">");
+    return writeOut(out, target);
 }
 
 } // namespace

@@ -42,6 +42,9 @@ struct BankRequest
     QList<QPair<QString, QString>> fields; // query string first, then the body
     QList<UploadedFile> files;             // parts of a multipart body that carry a file name
     const BankSession* session = nullptr;  // set for every transaction that needs a logon
+    // A part name that a multipart body carries twice: a value holding a line break, the
+    // boundary and a part header can add a second field, so such a body is not to be trusted.
+    QString repeatedPart;
 
     QString field(const QString& name) const; // the first one of that name; empty when missing
     bool hasField(const QString& name) const;

@@ -1,12 +1,14 @@
 // The online submission of the batch screen.
 #include "batch/batchupload.h"
 #include "batch/fmbatch.h"
+#include "batch/preflight.h"
 #include "platform/dialogs.h"
 #include "server/logon.h"
 #include "server/request.h"
 #include "server/serverconfig.h"
-#include "shell/session.h"
+#include "shell/datamain.h"
 #include "shell/formmain.h"
+#include "shell/session.h"
 #include "shell/zurevgrid.h"
 
 #include <QGroupBox>
@@ -24,14 +26,20 @@ constexpr int FailPanelTooSmall = 100;
 void TFormBatch::actSubmitExecute()
 {
     QString password = edtPwd->text();
-    if (const auto problem = CheckBeforeSubmit(m_model, password)) {
-        Dialogs().message(*problem);
-    } else {
+    const auto submitChecked = [&] {
+        // The whole batch is checked before the password is: the clerk mends the batch first.
+        if (!m_model.isEmpty() && !CheckBatch(PreflightCheck(m_model.Batch, DataMain())))
+            return;
+        if (const auto problem = CheckBeforeSubmit(m_model, password)) {
+            Dialogs().message(*problem);
+            return;
+        }
         if (!Session().Online && FormMain())
             FormMain()->btnEnterClick();
         if (Session().Online)
             Submit(password);
-    }
+    };
+    submitChecked();
     edtPwd->clear();
     WipeSecret(password);
 }
@@ -54,6 +62,12 @@ void TFormBatch::Submit(const QString& password)
     SetWindowsEnabled(false);
     try {
         const int tradeType = QueryTradeType();
+        // The query has shown why it failed; guessing the older family would send the batch
+        // where this customer's batches do not go.
+        if (tradeType == -1) {
+            SetWindowsEnabled(true);
+            return;
+        }
         const UploadRoute route = UploadRouteFor(tradeType);
         RSend2Srv request;
         request.Url = Server().URL + route.path;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -95,7 +96,26 @@ QString QtDialogService::openFileName(const FileDialogRequest& request)
 
 QString QtDialogService::saveFileName(const FileDialogRequest& request)
 {
-    return QFileDialog::getSaveFileName(parentWindow(), request.caption, startPath(request), request.filter);
+    QFileDialog dialog(parentWindow(), request.caption, startPath(request), request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A desktop's own dialog may ask about overwriting before the suffix is added.
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The dialog adds the suffix before its overwrite question, so the question names the file
+    // that is written.
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.defaultSuffix.isEmpty()) {
+        // Choosing "*.xlsx" in the type list makes "name" a "name.xlsx".
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+            static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+            const QRegularExpressionMatch match = pattern.match(filter);
+            dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : request.defaultSuffix);
+        });
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 bool QtDialogService::openExternal(const QUrl& url)

@@ -1,5 +1,6 @@
 #include "server/refdata.h"
 
+#include "platform/gbk.h"
 #include "platform/savefile.h"
 #include "server/refdataxml.h"
 
@@ -14,12 +15,13 @@ namespace {
 
 constexpr qint64 kPieceBytes = 64 * 1024;
 
-// Reads the source piece by piece, each piece but the last ending with a line break, so that the
+// Reads GBK text piece by piece, each piece but the last ending with a line break, so that the
 // bank's outlet file of tens of MB is never held whole. A LF byte is never part of a GBK
 // character, so no piece splits one. False when reading fails or visit returns false.
-template <class Visit> bool forEachPiece(QIODevice& device, Visit visit)
+template <class Visit> bool forEachGbkPiece(QIODevice& device, Visit visit)
 {
     QByteArray buffer;
+    QString piece; // kept from one piece to the next, so that the heap is reused, not trimmed and grown
     while (true) {
         const qsizetype kept = buffer.size();
         buffer.resize(kept + kPieceBytes);
@@ -27,70 +29,54 @@ template <class Visit> bool forEachPiece(QIODevice& device, Visit visit)
         if (read < 0)
             return false;
         buffer.resize(kept + read);
-        if (read == 0)
-            return buffer.isEmpty() || visit(QByteArrayView(buffer));
+        if (read == 0 && buffer.isEmpty())
+            return true;
+        if (read == 0) {
+            Gbk::decode(buffer, piece);
+            return visit(piece);
+        }
         const qsizetype lineEnd = buffer.lastIndexOf('\n');
         if (lineEnd < 0)
             continue;
-        if (!visit(QByteArrayView(buffer).first(lineEnd + 1)))
+        Gbk::decode(QByteArrayView(buffer).first(lineEnd + 1), piece);
+        if (!visit(piece))
             return false;
         buffer.remove(0, lineEnd + 1);
     }
 }
 
-constexpr char kSeparator = '|';
-
-// The index of the first separator character in text, or -1. The text stays GBK bytes: it is
-// walked a character at a time, so a trail byte equal to "|" (東 is 96 7C) is no separator.
-qsizetype separatorIn(QByteArrayView text)
-{
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = GbkCharLength(text.sliced(i));
-        if (length == 1 && text[i] == kSeparator)
-            return i;
-        i += length;
-    }
-    return -1;
-}
+constexpr char16_t kSeparator = u'|';
 
 // The text before the first separator; the last field of a line takes whatever remains.
-template <std::size_t N> std::array<QByteArrayView, N> splitFields(QByteArrayView line)
+template <std::size_t N> std::array<QStringView, N> splitFields(QStringView line)
 {
-    std::array<QByteArrayView, N> fields;
+    std::array<QStringView, N> fields;
     for (std::size_t i = 0; i + 1 < N; ++i) {
-        const qsizetype bar = separatorIn(line);
-        fields[i] = bar < 0 ? line : line.first(bar);
-        line = bar < 0 ? QByteArrayView() : line.sliced(bar + 1);
+        const qsizetype bar = line.indexOf(kSeparator);
+        fields[i] = bar < 0 ? line : line.left(bar);
+        line = bar < 0 ? QStringView() : line.mid(bar + 1);
     }
     fields[N - 1] = line;
     return fields;
 }
 
-// The line without its last character, which may take two bytes.
-QByteArrayView withoutLastCharacter(QByteArrayView line)
-{
-    qsizetype last = 0;
-    for (qsizetype i = 0; i < line.size(); i += GbkCharLength(line.sliced(i)))
-        last = i;
-    return line.first(last);
-}
-
 // Calls visit with every non-empty line of text, without its line break and without the spare
 // character the bank ends each line with. Stops when visit returns false.
-template <class Visit> bool forEachLine(QByteArrayView text, Visit visit)
+template <class Visit> bool forEachLine(QStringView text, Visit visit)
 {
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
+        qsizetype end = text.indexOf(u'\n', start);
         if (end < 0)
             end = text.size();
-        QByteArrayView line = text.sliced(start, end - start);
+        QStringView line = text.mid(start, end - start);
         start = end + 1;
-        if (line.endsWith('\r'))
+        if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.isEmpty())
             continue;
-        if (!visit(withoutLastCharacter(line)))
+        line.chop(1);
+        if (!visit(line))
             return false;
     }
     return true;
@@ -100,116 +86,115 @@ template <class Visit> bool forEachLine(QByteArrayView text, Visit visit)
 class Conversion
 {
 public:
-    explicit Conversion(QByteArrayView root) : m_root(root) {}
+    explicit Conversion(QStringView root) : m_root(root) {}
     virtual ~Conversion() = default;
     Conversion(const Conversion&) = delete;
     Conversion& operator=(const Conversion&) = delete;
 
-    QByteArrayView root() const { return m_root; }
+    QStringView root() const { return m_root; }
     // False when the line is refused.
-    virtual bool add(QByteArray& out, QByteArrayView line) = 0;
+    virtual bool add(QString& out, QStringView line) = 0;
     // Closes the groups left open.
-    virtual void finish(QByteArray& out) = 0;
+    virtual void finish(QString& out) = 0;
 
 private:
-    QByteArrayView m_root;
+    QStringView m_root;
 };
 
 class AreaConversion final : public Conversion
 {
 public:
-    AreaConversion() : Conversion("AreaCodesConf") {}
+    AreaConversion() : Conversion(u"AreaCodesConf") {}
 
-    bool add(QByteArray& out, QByteArrayView line) override
+    bool add(QString& out, QStringView line) override
     {
         const auto [province, city, areaCode] = splitFields<3>(line);
-        if (separatorIn(areaCode) >= 0)
+        if (areaCode.contains(kSeparator))
             return false;
         if (!m_provinceOpen || province != m_province) {
             finish(out);
-            AppendOpening(out, "AreaProv", "AreaName", province);
+            AppendOpening(out, u"AreaProv", u"AreaName", province);
             m_provinceOpen = true;
-            m_province = province.toByteArray();
+            m_province = province.toString();
         }
-        AppendElement(out, "Area", "AreaCode", areaCode, city);
+        AppendElement(out, u"Area", u"AreaCode", areaCode, city);
         return true;
     }
 
-    void finish(QByteArray& out) override
+    void finish(QString& out) override
     {
         if (m_provinceOpen)
-            AppendLine(out, "</AreaProv>");
+            AppendLine(out, u"</AreaProv>");
         m_provinceOpen = false;
     }
 
 private:
     bool m_provinceOpen = false;
-    QByteArray m_province;
+    QString m_province;
 };
 
 class BankConversion final : public Conversion
 {
 public:
-    BankConversion() : Conversion("BankCodeConf") {}
+    BankConversion() : Conversion(u"BankCodeConf") {}
 
-    bool add(QByteArray& out, QByteArrayView line) override
+    bool add(QString& out, QStringView line) override
     {
         const auto [bankName, bankCode] = splitFields<2>(line);
-        if (separatorIn(bankCode) >= 0)
+        if (bankCode.contains(kSeparator))
             return false;
-        AppendElement(out, "Bank", "BankCode", bankCode, bankName);
+        AppendElement(out, u"Bank", u"BankCode", bankCode, bankName);
         return true;
     }
 
-    void finish(QByteArray&) override {}
+    void finish(QString&) override {}
 };
 
 class OutletConversion final : public Conversion
 {
 public:
-    OutletConversion() : Conversion("UBankCodesConf") {}
+    OutletConversion() : Conversion(u"UBankCodesConf") {}
 
-    bool add(QByteArray& out, QByteArrayView line) override
+    bool add(QString& out, QStringView line) override
     {
         const auto [bankId, areaId, name, ubankNo] = splitFields<4>(line);
         if (!m_bankOpen || bankId != m_bank) {
             finish(out);
-            AppendOpening(out, "BankCode", "BankId", bankId);
-            AppendOpening(out, "AreaCode", "AreaId", areaId);
+            AppendOpening(out, u"BankCode", u"BankId", bankId);
+            AppendOpening(out, u"AreaCode", u"AreaId", areaId);
             m_bankOpen = true;
-            m_bank = bankId.toByteArray();
-            m_area = areaId.toByteArray();
+            m_bank = bankId.toString();
+            m_area = areaId.toString();
         } else if (areaId != m_area) {
-            AppendLine(out, "</AreaCode>");
-            AppendOpening(out, "AreaCode", "AreaId", areaId);
-            m_area = areaId.toByteArray();
+            AppendLine(out, u"</AreaCode>");
+            AppendOpening(out, u"AreaCode", u"AreaId", areaId);
+            m_area = areaId.toString();
         }
-        AppendElement(out, "UBank", "UBankCode", ubankNo, outletName(name));
+        AppendElement(out, u"UBank", u"UBankCode", ubankNo, outletName(name));
         return true;
     }
 
-    void finish(QByteArray& out) override
+    void finish(QString& out) override
     {
         if (m_bankOpen) {
-            AppendLine(out, "</AreaCode>");
-            AppendLine(out, "</BankCode>");
+            AppendLine(out, u"</AreaCode>");
+            AppendLine(out, u"</BankCode>");
         }
         m_bankOpen = false;
     }
 
 private:
-    // The bank's files write blanks inside outlet names as HTML entities. "&" is never a GBK
-    // trail byte, so the entity is found by its bytes.
-    QByteArrayView outletName(QByteArrayView name)
+    // The bank's files write blanks inside outlet names as HTML entities.
+    QStringView outletName(QStringView name)
     {
-        if (!name.contains("&nbsp;"))
+        if (!name.contains(u'&') || !name.contains(u"&nbsp;"))
             return name;
-        m_joinedName = name.toByteArray().replace("&nbsp;", "");
+        m_joinedName = name.toString().remove(QStringLiteral("&nbsp;"));
         return m_joinedName;
     }
 
     bool m_bankOpen = false;
-    QByteArray m_bank, m_area, m_joinedName;
+    QString m_bank, m_area, m_joinedName;
 };
 
 std::unique_ptr<Conversion> conversionFor(RefDataKind kind)
@@ -225,36 +210,37 @@ std::unique_ptr<Conversion> conversionFor(RefDataKind kind)
     return nullptr;
 }
 
-// Writes what out holds, and empties it, keeping its storage for the next piece.
-bool writeOut(QByteArray& out, QIODevice& target)
+// Encodes and writes what out holds, and empties it. bytes is kept by the caller from one
+// piece to the next.
+bool writeOut(QString& out, QByteArray& bytes, QIODevice& target)
 {
-    const bool written = target.write(out) == out.size();
+    Gbk::encode(out, bytes);
     out.resize(0);
-    return written;
+    return target.write(bytes) == bytes.size();
 }
 
 // Streams the source through the conversion into target, a piece at a time: the bank's outlet
-// file runs to tens of MB. Source and target are both GBK, so the bytes of every value are
-// copied as they are, never decoded and encoded again.
+// file runs to tens of MB.
 bool convert(RefDataKind kind, QIODevice& source, QIODevice& target)
 {
     const std::unique_ptr<Conversion> conversion = conversionFor(kind);
-    QByteArray out;
-    AppendLine(out, "<?xml version=\"1.0\" encoding=\"gb2312\"?>");
-    out += '<';
-    out.append(conversion->root());
-    AppendLine(out, ">");
-    const bool converted = forEachPiece(source, [&](QByteArrayView piece) {
-        return forEachLine(piece, [&](QByteArrayView line) { return conversion->add(out, line); }) &&
-               writeOut(out, target);
+    QString out;
+    QByteArray bytes;
+    AppendLine(out, u"<?xml version=\"1.0\" encoding=\"gb2312\"?>");
+    out += u'<';
+    out += conversion->root();
+    AppendLine(out, u">");
+    const bool converted = forEachGbkPiece(source, [&](QStringView piece) {
+        return forEachLine(piece, [&](QStringView line) { return conversion->add(out, line); }) &&
+               writeOut(out, bytes, target);
     });
     if (!converted)
         return false;
     conversion->finish(out);
-    out += "</";
-    out.append(conversion->root());
-    AppendLine(out, ">");
-    return writeOut(out, target);
+    out += u"</";
+    out += conversion->root();
+    AppendLine(out, u">");
+    return writeOut(out, bytes, target);
 }
 
 } // namespace

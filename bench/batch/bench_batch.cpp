@@ -33,7 +33,7 @@ BatchModel fullBatch()
         p.Payee.UbankNo = QStringLiteral("313290000017");
         p.Payee.BankCode = QStringLiteral("308");
         p.Payee.AreaCode = QStringLiteral("5810");
-        p.Money = Currency::fromUnits(12345678 + i);
+        p.Money = Currency::fromUnits((123456 + i) * 100); // whole cents, as every payment has
         p.Usage = QStringLiteral("货款");
     }
     return model;

@@ -7,6 +7,7 @@
 #include "server/request.h"
 #include "server/serverconfig.h"
 #include "shell/datamain.h"
+#include "shell/disabledwhile.h"
 #include "shell/formmain.h"
 #include "shell/session.h"
 #include "shell/zurevgrid.h"
@@ -44,44 +45,22 @@ void TFormBatch::actSubmitExecute()
     WipeSecret(password);
 }
 
-void TFormBatch::SetWindowsEnabled(bool enabled)
-{
-    if (TFormMain* main = FormMain())
-        main->setEnabled(enabled);
-    setEnabled(enabled);
-}
-
 void TFormBatch::Submit(const QString& password)
 {
-    // The body holds the password: wiped however the request ends.
-    struct BodyWiper
-    {
-        QByteArray& bytes;
-        ~BodyWiper() { WipeSecret(bytes); }
-    };
-    SetWindowsEnabled(false);
+    const TRequestGuard busy(this);
     try {
         const int tradeType = QueryTradeType();
         // The query has shown why it failed; guessing the older family would send the batch
         // where this customer's batches do not go.
-        if (tradeType == -1) {
-            SetWindowsEnabled(true);
+        if (tradeType == -1)
             return;
-        }
         const UploadRoute route = UploadRouteFor(tradeType);
-        RSend2Srv request;
-        request.Url = Server().URL + route.path;
-        request.Headers = UploadHeaders();
-        const BodyWiper wiper{request.PostData};
-        request.PostData = UploadBody(m_model.Batch, password, route.txCode, Session());
-        TGetData::Send2Srv(request);
-        const ReplyDocument reply(request.Reply);
-        CheckReply(reply);
+        const ReplyDocument reply = PostRequest(route.path, UploadHeaders(),
+                                                UploadBody(m_model.Batch, password, route.txCode, Session()));
         ShowOutcome(ReadUploadReply(reply.Root(), tradeType));
     } catch (const EResponseError& error) {
         ShowError(error.Message());
     }
-    SetWindowsEnabled(true);
 }
 
 void TFormBatch::ShowOutcome(const UploadOutcome& outcome)

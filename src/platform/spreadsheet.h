@@ -14,8 +14,8 @@
 // the value itself.
 struct SheetData
 {
-    int rowCount = 0;    // used rows
-    int columnCount = 0; // used columns
+    int rowCount = 0;        // used rows
+    int columnCount = 0;     // used columns
     QList<QStringList> rows; // rows[r][c], 0-based; a row may be shorter than columnCount
 
     // 1-based, as the imports count; empty outside the used range.

@@ -1,8 +1,8 @@
 #include "shell/formmain.h"
 
 #include "platform/dialogs.h"
-#include "shell/session.h"
 #include "shell/artwork.h"
+#include "shell/session.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,30 +2,13 @@
 
 #include "batch/batchsheet.h"
 #include "platform/gbk.h"
-
-#include <QProcess>
+#include "support/clirunner.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(CHENGLAN_BINARY_DIR "/src/cli/chenglan-cli"), arguments);
-    EXPECT_TRUE(process.waitForFinished(20000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 class BatchCliTest : public BatchFixture
 {
@@ -39,15 +22,15 @@ TEST_F(BatchCliTest, CheckNamesTheLinesTheImportRefuses)
     const QString zero = payment(0, 0, "5", u"货款"_s).ToLine(3).replace(u"|5|01|"_s, u"|0|01|"_s);
     const QString text = good + u"\r\n002|短\r\n" + zero + u"\r\n\r\n003|after the end\r\n";
     dir.write(u"bad.txt"_s, Gbk::encode(text));
-    const CliRun bad = cli({u"batch"_s, u"check"_s, dir.file(u"bad.txt"_s)});
+    const CliRun bad = RunCli({u"batch"_s, u"check"_s, dir.file(u"bad.txt"_s)});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, u"2: 字段不足14项\n3: 金额必须大于0\n");
 
     dir.write(u"good.txt"_s, BatchTextBytes({payment(0, 0, "5", u"货款"_s), paymentToOtherBank("7")}));
-    const CliRun ok = cli({u"batch"_s, u"check"_s, dir.file(u"good.txt"_s)});
+    const CliRun ok = RunCli({u"batch"_s, u"check"_s, dir.file(u"good.txt"_s)});
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_TRUE(ok.out.isEmpty());
-    EXPECT_EQ(cli({u"batch"_s, u"check"_s, dir.file(u"missing.txt"_s)}).exitCode, 2);
+    EXPECT_EQ(RunCli({u"batch"_s, u"check"_s, dir.file(u"missing.txt"_s)}).exitCode, 2);
 }
 
 // The same list as the batch screen's pre-flight check, by line number of the file.
@@ -59,7 +42,7 @@ TEST_F(BatchCliTest, CheckPrintsThePreflightList)
     const QString again = payment(0, 0, "5", u"货款"_s).ToLine(4);
     const QString text = good + u"\r\n" + shifted + u"\r\n" + belowCent + u"\r\n" + again;
     dir.write(u"batch.txt"_s, Gbk::encode(text));
-    const CliRun run = cli({u"batch"_s, u"check"_s, dir.file(u"batch.txt"_s)});
+    const CliRun run = RunCli({u"batch"_s, u"check"_s, dir.file(u"batch.txt"_s)});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, u"2: 字段多于17项，某个字段含有分隔符“|”\n3: 金额最多只能有两位小数\n"
                        u"4: 警告: 收款账号、金额与第1笔相同\n");
@@ -73,7 +56,8 @@ TEST_F(BatchCliTest, CheckPrintsThePreflightList)
     stranger.Payer.PayAccNo = u"6222999900000000"_s;
     const QString warnText = payment(0, 1, "7", u"货款"_s).ToLine(1) + u"\r\n" + stranger.ToLine(2);
     dir.write(u"warn.txt"_s, Gbk::encode(warnText));
-    const CliRun warned = cli({u"batch"_s, u"check"_s, dir.file(u"warn.txt"_s), u"--data-dir"_s, dir.path()});
+    const CliRun warned =
+        RunCli({u"batch"_s, u"check"_s, dir.file(u"warn.txt"_s), u"--data-dir"_s, dir.path()});
     EXPECT_EQ(warned.exitCode, 0) << warned.err.toStdString();
     EXPECT_EQ(warned.out, u"1: 警告: 收款账号、金额与7天内的批次记录“昨天.xml”中的一笔相同\n"
                           u"2: 警告: 付款账号不在付款账户名册中\n");
@@ -88,8 +72,8 @@ TEST_F(BatchCliTest, FromSheetWritesTheRecordLinesWithTheBooksApplied)
     rows[1][6] = u"\t旧户名 "_s; // the payee book's name wins
     ASSERT_TRUE(WriteWorkbook(dir.file(u"in.xlsx"_s), rows));
 
-    const CliRun run = cli({u"batch"_s, u"from-sheet"_s, dir.file(u"in.xlsx"_s), dir.file(u"out.txt"_s),
-                            u"--data-dir"_s, dir.path()});
+    const CliRun run = RunCli({u"batch"_s, u"from-sheet"_s, dir.file(u"in.xlsx"_s), dir.file(u"out.txt"_s),
+                               u"--data-dir"_s, dir.path()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(dir.read(u"out.txt"_s), BatchTextBytes(batch));
 }

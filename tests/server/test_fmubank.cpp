@@ -5,6 +5,7 @@
 #include "support/modalscript.h"
 #include "support/scripteddialogs.h"
 #include "support/tempdir.h"
+#include "support/testworld.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -103,10 +104,10 @@ TEST(FormUBank, CancelledFileDialogDoesNothing)
 
 TEST(FormUBank, MenuCodeEightUpdatesTheProgramsParameterDirectory)
 {
-    TempDataDir data;
-    ScriptedDialogs dialogs;
-    TDataMain dataMain(data.path());
-    SetDataMain(&dataMain);
+    TestWorld world;
+    TempDataDir& data = world.dir;
+    ScriptedDialogs& dialogs = world.dialogs;
+    world.startDataService();
     data.write(QStringLiteral("zhlhh/AREACODE.TXT"), Gbk::encode(u"北京|北京市|1000|\r\n"));
     dialogs.openFile(data.file(QStringLiteral("zhlhh/AREACODE.TXT")));
     ModalScript<TFormUBank> update([](TFormUBank& form) {
@@ -115,7 +116,6 @@ TEST(FormUBank, MenuCodeEightUpdatesTheProgramsParameterDirectory)
     });
     const std::unique_ptr<QWidget> dialog(CreateScreen(*FindScreenEntry(8)));
     static_cast<QDialog&>(*dialog).exec();
-    SetDataMain(nullptr);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("文件已更新完成！")});
     EXPECT_TRUE(data.read(QStringLiteral("param/AreaPeov.xml")).contains("AreaCode=\"1000\""));
 }

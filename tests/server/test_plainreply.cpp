@@ -1,6 +1,6 @@
 #include "server/transport.h"
 
-#include "support/scripteddialogs.h"
+#include "support/testworld.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -57,7 +57,8 @@ QString post(const QString& url, const QByteArray& body)
 // A plain-text error page on an ordinary request used to open the "文件下载" save dialog.
 TEST(PlainTextReply, IsTextForTheReplyCheckUnlessItIsAFile)
 {
-    ScriptedDialogs dialogs;
+    TestWorld world;
+    ScriptedDialogs& dialogs = world.dialogs;
     DownloadWindowSeen() = false;
     const QByteArray page = "Service temporarily unavailable";
     FixedReplyServer plain(response("Content-Type: text/plain\r\n", page));

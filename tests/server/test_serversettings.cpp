@@ -3,8 +3,7 @@
 #include "server/transport.h"
 #include "shell/formmain.h"
 
-#include "support/scripteddialogs.h"
-#include "support/tempdir.h"
+#include "support/testworld.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +16,14 @@ struct StartedClient
 {
     explicit StartedClient(const QByteArray& b2b)
     {
-        data.write(u"param/ClientSys.ini"_s, "[B2B]\r\n" + b2b);
-        data.write(u"param/Menu.ini"_s, "[A]\r\nB=1\r\n");
-        form = std::make_unique<TFormMain>(data.path());
+        world.dir.write(u"param/ClientSys.ini"_s, "[B2B]\r\n" + b2b);
+        world.dir.write(u"param/Menu.ini"_s, "[A]\r\nB=1\r\n");
+        form = std::make_unique<TFormMain>(world.dir.path());
         ConnectServerLink(*form);
     }
-    ~StartedClient() { Server() = {}; }
 
-    ScriptedDialogs dialogs;
-    TempDataDir data;
+    TestWorld world;
+    ScriptedDialogs& dialogs = world.dialogs;
     std::unique_ptr<TFormMain> form;
 };
 
@@ -56,6 +54,7 @@ TEST(ServerAddress, OnlyHttpsOrTheLoopbackStandIn)
         EXPECT_EQ(ServerAddressProblem(QString::fromLatin1(c.url)).isEmpty(), c.allowed) << c.url;
 
     // Nothing goes out to such an address, whoever asks.
+    TestWorld world;
     TWebDownloader downloader;
     downloader.Post(u"http://ebank.chenglan.example/NQRB/NECV5B2BMainPlat"_s, "TXCODE=690101&LOG_PWD=secret",
                     u"Content-Type: application/x-www-form-urlencoded"_s);

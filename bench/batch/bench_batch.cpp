@@ -2,6 +2,7 @@
 // batch log), and reading the work file PayInfo.tmp. Each should stay under 20 ms.
 #include "batch/batchtext.h"
 #include "batch/batchupload.h"
+#include "batch/preflight.h"
 #include "platform/memorytuning.h"
 #include "platform/savefile.h"
 #include "shell/datamain.h"
@@ -32,7 +33,7 @@ BatchModel fullBatch()
         p.Payee.UbankNo = QStringLiteral("313290000017");
         p.Payee.BankCode = QStringLiteral("308");
         p.Payee.AreaCode = QStringLiteral("5810");
-        p.Money = Currency::fromUnits(12345678 + i);
+        p.Money = Currency::fromUnits((123456 + i) * 100); // whole cents, as every payment has
         p.Usage = QStringLiteral("货款");
     }
     return model;
@@ -88,8 +89,35 @@ void ReadWorkFile800(benchmark::State& state)
     }
 }
 
+// The check before submission: every rule of 800 payments, the payer book, and the batch logs of
+// the last 7 days, 20 batches of 800 payments, read from disk each time as the screen does.
+void Preflight800Against20Logs(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TDataMain data(dir.path());
+    const BatchModel model = fullBatch();
+    for (int log = 0; log < 20; ++log) {
+        BatchModel earlier = fullBatch();
+        for (TPayMoneyInfo& payment : earlier.Batch)
+            payment.Money += Currency::fromYuan(log + 1);
+        if (!earlier.save(data.BatchLogFile(QStringLiteral("批次%1.xml").arg(log))))
+            state.SkipWithError("log failed");
+    }
+    for (const TPayMoneyInfo& payment : model.Batch) {
+        if (!data.FindPayer(payment.Payer.PayAccNo))
+            data.PayerBook.push_back(payment.Payer);
+    }
+    for (auto _ : state) {
+        const std::vector<PreflightIssue> issues = PreflightCheck(model.Batch, data);
+        if (!issues.empty())
+            state.SkipWithError("unexpected issues");
+        benchmark::DoNotOptimize(issues.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK(Preflight800Against20Logs)->Unit(benchmark::kMillisecond);
 BENCHMARK(UploadBody800)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportFile800)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportWithBatchLog800)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -66,7 +67,10 @@ BankRequest parse(const httplib::Request& request)
     parsed.path = QString::fromStdString(request.path);
     parsed.method = QString::fromStdString(request.method);
     addFormFields(queryOf(request), parsed.fields, &parsed.rawValues);
+    std::set<std::string> partNames;
     for (const auto& [name, part] : request.files) {
+        if (!partNames.insert(name).second && parsed.repeatedPart.isEmpty())
+            parsed.repeatedPart = Gbk::decode(QByteArray::fromStdString(name));
         if (part.filename.empty())
             parsed.fields.append({Gbk::decode(QByteArray::fromStdString(name)),
                                   Gbk::decode(QByteArray::fromStdString(part.content))});

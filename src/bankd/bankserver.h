@@ -43,6 +43,9 @@ struct BankRequest
     QList<UploadedFile> files;             // parts of a multipart body that carry a file name
     const BankSession* session = nullptr;  // set for every transaction that needs a logon
     QHash<QString, QByteArray> rawValues;  // first value of each form field as sent, undecoded
+    // A part name that a multipart body carries twice: a value holding a line break, the
+    // boundary and a part header can add a second field, so such a body is not to be trusted.
+    QString repeatedPart;
 
     QString field(const QString& name) const;     // the first one of that name; empty when missing
     QString fieldUtf8(const QString& name) const; // the same for a value the client sent in UTF-8

@@ -68,9 +68,13 @@ LineVerdict judge(const QString& line, const KnownAccounts& known)
     LineVerdict verdict;
     verdict.seqNo = line.section(u'|', 0, 0);
     TPayMoneyInfo& p = verdict.payment;
-    if (!p.FromLine(line))
-        verdict.reason =
-            line.count(u'|') < 13 ? QStringLiteral("记录格式不正确") : QStringLiteral("金额必须大于零");
+    const qsizetype items = line.count(u'|') + 1;
+    // A line of more items than a record has carries a "|" inside a field: read by position,
+    // every later field would be its neighbour's.
+    if (items < 14 || items > MaxLineItems)
+        verdict.reason = QStringLiteral("记录格式不正确");
+    else if (!p.FromLine(line))
+        verdict.reason = QStringLiteral("金额必须大于零");
     else if (!known.own.contains(p.Payer.PayAccNo))
         verdict.reason = QStringLiteral("付款账号不是本客户的签约账户");
     else if (p.Payee.IsQRB == u"1" && !known.bank.contains(p.Payee.RcvAccNo))
@@ -94,6 +98,9 @@ void addField(pugi::xml_node root, const char* name, const QString& value)
 
 BankReply upload(const BankRequest& request, BankState& state, bool newerFamily)
 {
+    if (!request.repeatedPart.isEmpty())
+        return ErrorReply(QStringLiteral("0130Z0000122"),
+                          QStringLiteral("上传请求中字段") + request.repeatedPart + QStringLiteral("重复"));
     const pugi::xml_node op = operatorNode(state, *request.session);
     const QString password = AttributeText(op, "TXPASSWORD");
     if (password.isEmpty() || request.field(QStringLiteral("PASSWORD")) != password)

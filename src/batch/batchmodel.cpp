@@ -1,6 +1,12 @@
 #include "batch/batchmodel.h"
 
+#include "batch/paymentcheck.h"
+#include "platform/clock.h"
+#include "platform/savefile.h"
 #include "records/amounts.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <pugixml.hpp>
 
@@ -63,15 +69,73 @@ bool BatchModel::save(const QString& path, QString* error) const
 
 void BatchModel::load(const QString& path)
 {
-    Batch.clear();
-    pugi::xml_document document;
-    if (!LoadGbXml(document, path))
-        return;
+    LoadWorkFile(*this, path);
+}
+
+namespace {
+
+// Reads the payments of a parsed work file; the number of items left out.
+int readPayments(const pugi::xml_document& document, PaymentList& batch)
+{
     const pugi::xml_node list = document.document_element();
     if (std::strcmp(list.name(), kListName) != 0)
-        return;
-    for (pugi::xml_node item : list.children(kItemName))
-        Batch.emplace_back().LoadFromXML(item);
+        return 0;
+    int leftOut = 0;
+    for (pugi::xml_node item : list.children(kItemName)) {
+        TPayMoneyInfo payment;
+        // A damaged item would otherwise come back as an empty payment and go out as a line
+        // of amount 0.
+        if (payment.ReadFromXML(item) && !FirstPaymentProblem(payment))
+            batch.push_back(std::move(payment));
+        else
+            ++leftOut;
+    }
+    return leftOut;
+}
+
+QString keptName(const QString& path)
+{
+    return path + u'.' + Now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".bak");
+}
+
+} // namespace
+
+WorkFileLoad LoadWorkFile(BatchModel& model, const QString& path)
+{
+    WorkFileLoad load;
+    model.Batch.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return load;
+    const QByteArray bytes = file.readAll();
+    pugi::xml_document document;
+    load.damaged = !ParseGbXml(document, bytes) && !bytes.trimmed().isEmpty();
+    load.leftOut = readPayments(document, model.Batch);
+    if (load.lostAnything()) {
+        const QString kept = keptName(path);
+        if (SaveFileAtomically(kept, bytes, &load.error))
+            load.keptAs = kept;
+    }
+    return load;
+}
+
+QString WorkFileNotice(const WorkFileLoad& load)
+{
+    if (!load.lostAnything())
+        return {};
+    const QString name = QFileInfo(load.keptAs).fileName();
+    QString text = QStringLiteral("付款记录文件PayInfo.tmp");
+    if (load.damaged)
+        text += QStringLiteral("已损坏，损坏处之后的付款无法读取");
+    if (load.leftOut > 0)
+        text += (load.damaged ? QStringLiteral("；另有") : QStringLiteral("中有")) +
+                QStringLiteral("%1笔付款无法读取，已略去").arg(load.leftOut);
+    text += QStringLiteral("。");
+    if (!load.keptAs.isEmpty())
+        text += QStringLiteral("原文件已另存为“%1”。").arg(name);
+    else
+        text += QStringLiteral("原文件无法另存：") + load.error;
+    return text;
 }
 
 QStringList BatchColumnTitles()

@@ -46,8 +46,26 @@ public:
     // PayInfo.tmp: the batch between runs of the program.
     bool save(const QString& path, QString* error = nullptr) const;
     // Empties the batch and reads path; a damaged file keeps what was read before the damage.
+    // Items that are no payment, or break the rules of a batch, are left out: see LoadWorkFile.
     void load(const QString& path);
 };
+
+// What reading the work file found beside the payments.
+struct WorkFileLoad
+{
+    int leftOut = 0;      // items that could not be read as a payment
+    bool damaged = false; // the file is no complete XML document
+    QString keptAs;       // the file as it was, when anything was left out
+    QString error;        // why it could not be kept
+
+    bool lostAnything() const { return leftOut > 0 || damaged; }
+};
+
+// Reads the work file into the model; when anything in it cannot be read, the file is first
+// kept as it was under another name, so that the next save loses nothing for good.
+WorkFileLoad LoadWorkFile(BatchModel& model, const QString& path);
+// The notice for the clerk; empty when everything was read.
+QString WorkFileNotice(const WorkFileLoad& load);
 
 QString SeqNoText(int position);
 

@@ -1,5 +1,6 @@
 #include "batch/batchsheet.h"
 
+#include "batch/paymentcheck.h"
 #include "records/amounts.h"
 #include "shell/datamain.h"
 
@@ -66,15 +67,21 @@ QString bankKindFromCode(const QString& code)
     return code;
 }
 
-// Reads row r of the sheet into payment; false when its amount is not above 0.
-using RowReader = bool (*)(const SheetData& sheet, int r, TPayMoneyInfo& payment);
+// Reads row r of the sheet into payment; the reason it is refused, or nullopt.
+using RowReader = std::optional<FieldProblem> (*)(const SheetData& sheet, int r, TPayMoneyInfo& payment);
 
-Currency cellAmount(const SheetData& sheet, int r, int c)
+// The amount cell, its own refusals first; the payment's other fields as the rules of a batch
+// judge them.
+std::optional<FieldProblem> judgeRow(const TPayMoneyInfo& p, const QString& amountCell)
 {
-    return Currency::parse(TrimBlanks(sheet.cell(r, c))).value_or(Currency());
+    if (p.Money <= Currency())
+        return FieldProblem{{}, QStringLiteral("金额必须大于0")};
+    if (HasMoreThanTwoDecimals(amountCell))
+        return FieldProblem{QStringLiteral("金额"), QStringLiteral("最多只能有两位小数")};
+    return FirstPaymentProblem(p);
 }
 
-bool readShortRow(const SheetData& sheet, int r, TPayMoneyInfo& p)
+std::optional<FieldProblem> readShortRow(const SheetData& sheet, int r, TPayMoneyInfo& p)
 {
     const auto cell = [&](int c) { return TrimBlanks(sheet.cell(r, c)); };
     p.Payer.PayAccNo = cell(2);
@@ -85,13 +92,14 @@ bool readShortRow(const SheetData& sheet, int r, TPayMoneyInfo& p)
     p.Payee.CounterName = cell(7);
     p.Payee.UbankNo = cell(8);
     p.SerialNo = cell(9);
-    p.Money = cellAmount(sheet, r, 10);
+    const QString amount = cell(10);
+    p.Money = Currency::parse(amount).value_or(Currency());
     p.Usage = cell(11);
     p.Remark = cell(12);
-    return p.Money > Currency();
+    return judgeRow(p, amount);
 }
 
-bool readLongRow(const SheetData& sheet, int r, TPayMoneyInfo& p)
+std::optional<FieldProblem> readLongRow(const SheetData& sheet, int r, TPayMoneyInfo& p)
 {
     const auto cell = [&](int c) { return TrimBlanks(sheet.cell(r, c)); };
     p.Payer.PayAccName = cell(2);
@@ -104,13 +112,14 @@ bool readLongRow(const SheetData& sheet, int r, TPayMoneyInfo& p)
     p.Payee.UbankNo = cell(9);
     p.Payee.CounterNo = cell(10);
     p.Payee.IsQRB = cell(11);
-    p.Money = cellAmount(sheet, r, 12);
+    const QString amount = cell(12);
+    p.Money = Currency::parse(amount).value_or(Currency());
     p.Usage = cell(14);
     // The export writes another bank's codes in 15 and 16; without them the payment could not
     // reach that bank, so they are read back too.
     p.Payee.BankCode = cell(15);
     p.Payee.AreaCode = cell(16);
-    return p.Money > Currency();
+    return judgeRow(p, amount);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "batch/batchtext.h"
 
+#include "batch/paymentcheck.h"
+
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "platform/savefile.h"
@@ -14,23 +16,6 @@ QByteArray BatchTextBytes(const PaymentList& batch)
     for (std::size_t i = 0; i < batch.size(); ++i)
         text += batch[i].ToLine(int(i) + 1) + QStringLiteral("\r\n");
     return Gbk::encode(text);
-}
-
-QString UnencodableLineProblem(const PaymentList& batch)
-{
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        const QString line = batch[i].ToLine(int(i) + 1);
-        qsizetype bad = 0;
-        // The round trip is exact for every line GBK can hold; only a line that fails it is
-        // searched character by character.
-        if (Gbk::decode(Gbk::encode(line)) != line && !Gbk::canEncode(line, &bad)) {
-            const qsizetype length = line.at(bad).isHighSurrogate() ? 2 : 1;
-            return QStringLiteral("第%1笔付款含有无法用GBK编码表示的字符“%2”，请修改后再试。")
-                .arg(i + 1)
-                .arg(line.mid(bad, length));
-        }
-    }
-    return {};
 }
 
 QString BatchLogName(const QString& exportPath)
@@ -61,22 +46,43 @@ std::vector<NumberedLine> ImportLines(QByteArrayView gbkBytes)
     return lines;
 }
 
+std::optional<FieldProblem> ReadRecordLineShape(const QString& line, TPayMoneyInfo& payment)
+{
+    const qsizetype items = line.count(u'|') + 1;
+    if (items < 14)
+        return FieldProblem{{}, QStringLiteral("字段不足14项")};
+    if (items > MaxLineItems)
+        return FieldProblem{{}, QStringLiteral("字段多于17项，某个字段含有分隔符“|”")};
+    if (!payment.FromLine(line))
+        return FieldProblem{{}, QStringLiteral("金额必须大于0")};
+    // The amount as written: a fraction beyond the cent may have been rounded away when read.
+    if (HasMoreThanTwoDecimals(line.section(u'|', 11, 11)))
+        return FieldProblem{QStringLiteral("金额"), QStringLiteral("最多只能有两位小数")};
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> ReadRecordLine(const QString& line, TPayMoneyInfo& payment)
+{
+    if (auto problem = ReadRecordLineShape(line, payment))
+        return problem;
+    return FirstPaymentProblem(payment);
+}
+
 QString RecordLineProblem(const QString& line)
 {
     TPayMoneyInfo probe;
-    if (probe.FromLine(line))
-        return {};
-    if (line.count(u'|') + 1 < 14)
-        return QStringLiteral("字段不足14项");
-    return QStringLiteral("金额必须大于0");
+    const std::optional<FieldProblem> problem = ReadRecordLine(line, probe);
+    return problem ? problem->text() : QString();
 }
 
 ImportQuestions ClerkImportQuestions(const QString& caption)
 {
     ImportQuestions questions;
-    questions.continueAfterBadItem = [caption](int number) {
-        const QString text =
-            QStringLiteral("导入第") + QString::number(number) + QStringLiteral("行失败,继续吗?");
+    questions.continueAfterBadItem = [caption](int number, const FieldProblem& problem) {
+        // A refused field is named, so that the clerk knows what to mend in the file.
+        const QString detail = problem.field.isEmpty() ? QString() : QStringLiteral("：") + problem.text();
+        const QString text = QStringLiteral("导入第") + QString::number(number) + QStringLiteral("行失败") +
+                             detail + QStringLiteral(",继续吗?");
         return Dialogs().message({caption, text, DialogIcon::Question, DialogButtons::OkCancel}) ==
                DialogAnswer::Ok;
     };
@@ -88,7 +94,7 @@ ImportQuestions ClerkImportQuestions(const QString& caption)
 }
 
 bool TakeImportedItem(BatchModel& model, TDataMain& data, const ImportQuestions& questions, int number,
-                      const std::function<bool(TPayMoneyInfo&)>& read, ImportResult& result)
+                      const ItemReader& read, ImportResult& result)
 {
     if (model.isFull()) {
         result.stoppedAtLimit = true;
@@ -96,9 +102,9 @@ bool TakeImportedItem(BatchModel& model, TDataMain& data, const ImportQuestions&
         return false;
     }
     TPayMoneyInfo payment;
-    if (!read(payment)) {
+    if (const std::optional<FieldProblem> problem = read(payment)) {
         result.refused.push_back(number);
-        return questions.continueAfterBadItem(number);
+        return questions.continueAfterBadItem(number, *problem);
     }
     data.RefreshFromBooks(payment);
     model.Batch.push_back(std::move(payment));
@@ -111,7 +117,7 @@ ImportResult ImportTextLines(BatchModel& model, const std::vector<NumberedLine>&
 {
     ImportResult result;
     for (const NumberedLine& line : lines) {
-        const auto read = [&](TPayMoneyInfo& payment) { return payment.FromLine(line.text); };
+        const auto read = [&](TPayMoneyInfo& payment) { return ReadRecordLine(line.text, payment); };
         if (!TakeImportedItem(model, data, questions, line.number, read, result))
             break;
     }

@@ -3,14 +3,13 @@
 #include "batch/batchtext.h"
 
 #include "platform/gbk.h"
+#include "server/serverconfig.h"
 #include "shell/session.h"
 
 namespace {
 
 const QString kBoundary = QStringLiteral("---------------------------7d8119e403d4");
 const QString kCrLf = QStringLiteral("\r\n");
-// Shown when the reply has none of the fields a submission answers with.
-const QString kServicePhone = QStringLiteral("400-888-9555");
 
 QString countsText(const QString& headline, const QString& count, pugi::xml_node root)
 {
@@ -83,8 +82,6 @@ std::optional<MessageRequest> CheckBeforeSubmit(const BatchModel& model, const Q
 {
     if (model.isEmpty())
         return box(Caption::hint(), QStringLiteral("当前没有数据可以提交！"), DialogIcon::Information);
-    if (const QString problem = UnencodableLineProblem(model.Batch); !problem.isEmpty())
-        return box(Caption::hint(), problem, DialogIcon::Warning);
     if (password.trimmed().isEmpty())
         return box(Caption::hint(), QStringLiteral("请输入交易密码。"), DialogIcon::Information);
     if (password.size() < 6 || password.size() > 12)
@@ -138,7 +135,7 @@ UploadOutcome ReadUploadReply(pugi::xml_node root, int tradeType)
     } else {
         outcome.boxes.append(
             box(Caption::warning(),
-                QStringLiteral("后端交易返回异常，请致电") + kServicePhone + QStringLiteral("咨询。"),
+                QStringLiteral("后端交易返回异常，请致电") + Server().ServicePhone + QStringLiteral("咨询。"),
                 DialogIcon::Warning));
     }
     return outcome;

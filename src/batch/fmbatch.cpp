@@ -1,6 +1,7 @@
 #include "batch/fmbatch.h"
 
 #include "batch/fmdefmoney.h"
+#include "batch/fmpreflight.h"
 #include "platform/dialogs.h"
 #include "shell/datamain.h"
 #include "shell/formmain.h"
@@ -201,9 +202,11 @@ void TFormBatch::showEvent(QShowEvent* event)
         // Only the first time: the batch lives in memory while the program runs, with the
         // spreadsheet's serial numbers and remarks that the work file does not keep.
         m_loaded = true;
-        m_model.load(workFile());
+        const QString notice = WorkFileNotice(LoadWorkFile(m_model, workFile()));
         SetGridRows(*Grid, m_model.count());
         RefreshActions();
+        if (!notice.isEmpty())
+            Warn(notice);
     }
     TFormOriginal::showEvent(event);
 }
@@ -312,6 +315,12 @@ void TFormBatch::actClearExecute()
     m_model.clear();
     gbFail->hide();
     Changed();
+}
+
+bool TFormBatch::CheckBatch(const std::vector<PreflightIssue>& issues)
+{
+    return TFormPreflight::Confirm(
+        issues, [this](int row) { SelectIndex(row - 1); }, this);
 }
 
 void TFormBatch::FailDoubleClicked(int row)

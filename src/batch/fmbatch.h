@@ -11,6 +11,7 @@ class QPushButton;
 class QSplitter;
 class QToolBar;
 class TZurevGrid;
+struct PreflightIssue;
 struct UploadOutcome;
 
 // 批量制单 (screen code 0): the batch of up to 800 payments with its files and the online
@@ -52,6 +53,8 @@ private:
     void RefreshActions();
     int CurrentIndex() const;
     void SelectIndex(int index);
+    // Shows the issues, when there are any; true when the batch may go on.
+    bool CheckBatch(const std::vector<PreflightIssue>& issues);
     void ImportText(const QString& path);
     void ImportSheet(const QString& path);
     void Submit(const QString& password);

@@ -2,6 +2,7 @@
 // text and spreadsheet imports, and the saved list of rejected records.
 #include "batch/batchsheet.h"
 #include "batch/fmbatch.h"
+#include "batch/preflight.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "platform/savefile.h"
@@ -10,30 +11,17 @@
 #include "shell/session.h"
 
 #include <QFile>
-#include <QFileInfo>
-
-namespace {
-
-// The chosen name with ext appended when it has no suffix of its own.
-QString withDefaultSuffix(const QString& path, const QString& ext)
-{
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + u'.' + ext;
-}
-
-} // namespace
 
 void TFormBatch::actExportExecute()
 {
-    if (const QString problem = UnencodableLineProblem(m_model.Batch); !problem.isEmpty()) {
-        Warn(problem, Caption::hint());
+    // A file the bank would read wrongly is not written at all.
+    if (!CheckBatch(BlockingIssues(PreflightCheck(m_model.Batch, DataMain()))))
         return;
-    }
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName(
-            {QStringLiteral("导出"), {}, {}, QStringLiteral("文本文件(*.txt);;所有文件(*.*)")}),
-        QStringLiteral("txt"));
+    const QString path = Dialogs().saveFileName({QStringLiteral("导出"),
+                                                 {},
+                                                 {},
+                                                 QStringLiteral("文本文件(*.txt);;所有文件(*.*)"),
+                                                 QStringLiteral("txt")});
     if (path.isEmpty())
         return;
     QString error;
@@ -47,10 +35,11 @@ void TFormBatch::ExportExcel()
         Warn(QStringLiteral("当前没有数据可以导出,请先更新数据!"), Caption::system());
         return;
     }
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName(
-            {QStringLiteral("导出Excel"), {}, {}, QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)")}),
-        QStringLiteral("xls"));
+    const QString path = Dialogs().saveFileName({QStringLiteral("导出Excel"),
+                                                 {},
+                                                 {},
+                                                 QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)"),
+                                                 QStringLiteral("xls")});
     if (path.isEmpty())
         return;
     // Offline there is no session to ask with: the trade type known from the last logon serves.
@@ -100,9 +89,8 @@ void TFormBatch::ImportSheet(const QString& path)
 
 void TFormBatch::btnSaveClick()
 {
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName({QStringLiteral("另存为"), {}, {}, QStringLiteral("文本文档 (*.txt)")}),
-        QStringLiteral("txt"));
+    const QString path = Dialogs().saveFileName(
+        {QStringLiteral("另存为"), {}, {}, QStringLiteral("文本文档 (*.txt)"), QStringLiteral("txt")});
     if (path.isEmpty())
         return;
     QString text;

@@ -1,10 +1,12 @@
 // The online submission of the batch screen.
 #include "batch/batchupload.h"
 #include "batch/fmbatch.h"
+#include "batch/preflight.h"
 #include "platform/dialogs.h"
 #include "server/logon.h"
 #include "server/request.h"
 #include "server/serverconfig.h"
+#include "shell/datamain.h"
 #include "shell/disabledwhile.h"
 #include "shell/formmain.h"
 #include "shell/session.h"
@@ -25,14 +27,20 @@ constexpr int FailPanelTooSmall = 100;
 void TFormBatch::actSubmitExecute()
 {
     QString password = edtPwd->text();
-    if (const auto problem = CheckBeforeSubmit(m_model, password)) {
-        Dialogs().message(*problem);
-    } else {
+    const auto submitChecked = [&] {
+        // The whole batch is checked before the password is: the clerk mends the batch first.
+        if (!m_model.isEmpty() && !CheckBatch(PreflightCheck(m_model.Batch, DataMain())))
+            return;
+        if (const auto problem = CheckBeforeSubmit(m_model, password)) {
+            Dialogs().message(*problem);
+            return;
+        }
         if (!Session().Online && FormMain())
             FormMain()->btnEnterClick();
         if (Session().Online)
             Submit(password);
-    }
+    };
+    submitChecked();
     edtPwd->clear();
     WipeSecret(password);
 }
@@ -42,6 +50,10 @@ void TFormBatch::Submit(const QString& password)
     const TRequestGuard busy(this);
     try {
         const int tradeType = QueryTradeType();
+        // The query has shown why it failed; guessing the older family would send the batch
+        // where this customer's batches do not go.
+        if (tradeType == -1)
+            return;
         const UploadRoute route = UploadRouteFor(tradeType);
         const ReplyDocument reply = PostRequest(route.path, UploadHeaders(),
                                                 UploadBody(m_model.Batch, password, route.txCode, Session()));

@@ -1,6 +1,7 @@
 #include "batch/paymentcheck.h"
 
 #include "platform/gbk.h"
+#include "records/amounts.h"
 
 namespace {
 
@@ -10,6 +11,17 @@ const char16_t* const kFocusPayee = u"btnSelPayee";
 PaymentEntryProblem problem(const QString& message, const char16_t* focus)
 {
     return {message, QString::fromUtf16(focus)};
+}
+
+const QString kUsageName = QStringLiteral("用途");
+const QString kMoneyName = QStringLiteral("金额");
+
+void addLineFieldProblems(std::vector<FieldProblem>& problems, std::span<const LineField> fields)
+{
+    for (const LineField& field : fields) {
+        if (QString reason = LineTextProblem(*field.text); !reason.isEmpty())
+            problems.push_back({QString::fromUtf16(field.name), std::move(reason)});
+    }
 }
 
 } // namespace
@@ -39,6 +51,37 @@ QString PayeeModeFor(const TPayerInfo& payer)
     return IsAuthorisedPayer(payer) ? QStringLiteral("0") : QString();
 }
 
+std::vector<FieldProblem> PaymentRuleProblems(const TPayMoneyInfo& payment)
+{
+    std::vector<FieldProblem> problems;
+    if (payment.Payer.PayAccNo.trimmed().isEmpty())
+        problems.push_back({QStringLiteral("付款账号"), QStringLiteral("不能为空")});
+    if (payment.Payee.RcvAccNo.trimmed().isEmpty())
+        problems.push_back({QStringLiteral("收款账号"), QStringLiteral("不能为空")});
+    addLineFieldProblems(problems, PayerLineFields(payment.Payer));
+    addLineFieldProblems(problems, PayeeLineFields(payment.Payee));
+    if (QString reason = LineTextProblem(payment.Usage); !reason.isEmpty())
+        problems.push_back({kUsageName, std::move(reason)});
+    if (payment.Money <= Currency())
+        problems.push_back({kMoneyName, QStringLiteral("必须大于0")});
+    else if (GoesBelowCent(payment.Money))
+        problems.push_back({kMoneyName, QStringLiteral("最多只能有两位小数")});
+    return problems;
+}
+
+std::optional<FieldProblem> FirstPaymentProblem(const TPayMoneyInfo& payment)
+{
+    std::vector<FieldProblem> problems = PaymentRuleProblems(payment);
+    if (problems.empty())
+        return std::nullopt;
+    return std::move(problems.front());
+}
+
+QString FieldProblemMessage(const FieldProblem& problem)
+{
+    return problem.text() + QStringLiteral("，请修改!");
+}
+
 std::optional<PaymentEntryProblem> CheckPaymentEntry(const TPayerInfo& payer, const TPayeeInfo& payee,
                                                      const QString& usageText, const QString& amountText)
 {
@@ -50,10 +93,19 @@ std::optional<PaymentEntryProblem> CheckPaymentEntry(const TPayerInfo& payer, co
         return problem(QStringLiteral("付款和收款不能是同一个账户!"), kFocusPayee);
     if (IsAuthorisedPayer(payer) && !IsSignedAccount(payee.RightType))
         return problem(QStringLiteral("授权付款账户对应的收款账户必须是签约的!"), kFocusPayee);
+    // Accounts come from the books, which may hold what no record line can carry.
+    if (const auto field = PayerLineProblem(payer))
+        return problem(FieldProblemMessage(*field), kFocusPayer);
+    if (const auto field = PayeeLineProblem(payee))
+        return problem(FieldProblemMessage(*field), kFocusPayee);
     if (usageText.trimmed().isEmpty())
         return problem(QStringLiteral("请输入用途!"), u"ComUsage");
+    if (QString reason = LineTextProblem(usageText); !reason.isEmpty())
+        return problem(FieldProblemMessage({kUsageName, reason}), u"ComUsage");
     if (EnteredAmount(amountText) <= Currency())
         return problem(QStringLiteral("请输入正确的金额!"), u"EditMoney");
+    if (HasMoreThanTwoDecimals(amountText))
+        return problem(QStringLiteral("金额最多只能有两位小数!"), u"EditMoney");
     return std::nullopt;
 }
 

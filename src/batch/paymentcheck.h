@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The payment entry dialog's rules, apart from its widgets.
 
@@ -24,6 +25,15 @@ struct PaymentEntryProblem
 // The checks of the OK button, in their order; nullopt when the payment may be taken.
 std::optional<PaymentEntryProblem> CheckPaymentEntry(const TPayerInfo& payer, const TPayeeInfo& payee,
                                                      const QString& usageText, const QString& amountText);
+
+// The rules every payment of a batch keeps, whatever brought it in (entry, import, work file):
+// both accounts given, every field fit for the record line, an amount above 0 in whole cents.
+// Every broken rule, in field order.
+std::vector<FieldProblem> PaymentRuleProblems(const TPayMoneyInfo& payment);
+std::optional<FieldProblem> FirstPaymentProblem(const TPayMoneyInfo& payment);
+
+// The text of a refused field in a box: "用途含有分隔符“|”，请修改!".
+QString FieldProblemMessage(const FieldProblem& problem);
 
 // "0" when the payee is none of the customer's signed accounts: payers are then limited to
 // signed ones. Empty otherwise.

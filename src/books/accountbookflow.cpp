@@ -13,7 +13,8 @@ QString ChooseAccountFileToSave(bool withXml)
 {
     const QString filter = withXml ? QStringLiteral("*.txt (*.txt);;*.xls (*.xls);;所有文件 (*.*)")
                                    : QStringLiteral("*.xls (*.xls);;所有文件 (*.*)");
-    return Dialogs().saveFileName({QStringLiteral("导出"), {}, {}, filter});
+    return Dialogs().saveFileName(
+        {QStringLiteral("导出"), {}, {}, filter, withXml ? QStringLiteral("txt") : QStringLiteral("xls")});
 }
 
 bool ReportImport(ImportResult result, const QString& error, const QString& notFoundMessage)
@@ -30,6 +31,12 @@ bool ReportImport(ImportResult result, const QString& error, const QString& notF
         return true;
     }
     return false;
+}
+
+void ReportRefused(const RefusedAccounts& refused)
+{
+    if (const QString notice = RefusedAccountsNotice(refused); !notice.isEmpty())
+        Warn(notice);
 }
 
 void ExportToSpreadsheet(const QString& path, const QList<QStringList>& rows)

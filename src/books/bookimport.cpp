@@ -10,20 +10,53 @@ ImportResult Saved(bool ok)
     return ok ? ImportResult::Imported : ImportResult::SaveFailed;
 }
 
+std::optional<FieldProblem> lineProblem(const TPayerInfo& payer)
+{
+    return PayerLineProblem(payer);
+}
+
+std::optional<FieldProblem> lineProblem(const TPayeeInfo& payee)
+{
+    return PayeeLineProblem(payee);
+}
+
+// A "|" or a line break in an account would later shift or add record lines of every payment
+// made with it, so such accounts stay out of the books.
+template <class Account> void dropUnfit(std::vector<Account>& accounts, RefusedAccounts* refused)
+{
+    std::vector<Account> kept;
+    kept.reserve(accounts.size());
+    int number = 0;
+    for (Account& account : accounts) {
+        ++number;
+        if (std::optional<FieldProblem> problem = lineProblem(account)) {
+            if (refused)
+                refused->push_back({number, std::move(*problem)});
+        } else {
+            kept.push_back(std::move(account));
+        }
+    }
+    accounts = std::move(kept);
+}
+
 } // namespace
 
-ImportResult ImportPayerBook(TDataMain& data, const QString& path, PayerList& notUpdated, QString* error)
+ImportResult ImportPayerBook(TDataMain& data, const QString& path, PayerList& notUpdated, QString* error,
+                             RefusedAccounts* refused)
 {
     PayerList imported = ReadPayerFile(path);
+    dropUnfit(imported, refused);
     if (imported.empty())
         return ImportResult::NothingFound;
     data.PayerBook = MergePayerImport(data.PayerBook, std::move(imported), notUpdated);
     return Saved(data.SavePayerBook(error));
 }
 
-ImportResult ImportPayeeBook(TDataMain& data, const QString& path, PayeeList& notUpdated, QString* error)
+ImportResult ImportPayeeBook(TDataMain& data, const QString& path, PayeeList& notUpdated, QString* error,
+                             RefusedAccounts* refused)
 {
     PayeeList imported = ReadPayeeFile(data, path, PayeeConfig);
+    dropUnfit(imported, refused);
     if (imported.empty())
         return ImportResult::NothingFound;
     data.PayeeBook = MergePayeeImport(data.PayeeBook, std::move(imported), notUpdated);
@@ -32,12 +65,23 @@ ImportResult ImportPayeeBook(TDataMain& data, const QString& path, PayeeList& no
 
 ImportResult ImportLocalPayeeBook(TDataMain& data, const QString& path,
                                   const std::function<bool(qsizetype bookIndex)>& askReplace,
-                                  PayeeList& notUpdated, QString* error)
+                                  PayeeList& notUpdated, QString* error, RefusedAccounts* refused)
 {
     PayeeList imported = ReadPayeeFile(data, path, LocalPayeeConfig);
+    dropUnfit(imported, refused);
     if (imported.empty())
         return ImportResult::NothingFound;
     data.LocalPayeeBook = MergeLocalPayeeImport(data.LocalPayeeBook, std::move(imported), data.PayeeBook,
                                                 askReplace, notUpdated);
     return Saved(data.SaveLocalPayeeBook(error));
+}
+
+QString RefusedAccountsNotice(const RefusedAccounts& refused)
+{
+    if (refused.empty())
+        return {};
+    QString text = QStringLiteral("下列记录含有不能写入付款记录的字符，未导入：");
+    for (const RefusedAccount& account : refused)
+        text += QStringLiteral("\n第%1条：").arg(account.number) + account.problem.text();
+    return text;
 }

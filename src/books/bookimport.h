@@ -14,11 +14,24 @@ enum class ImportResult
     SaveFailed, // merged into the book, but the book file could not be written (see *error)
 };
 
+// An account of the file that is not imported: a field of it could not go into a record line.
+// number counts the file's accounts from 1.
+struct RefusedAccount
+{
+    int number = 0;
+    FieldProblem problem;
+};
+using RefusedAccounts = std::vector<RefusedAccount>;
+
 ImportResult ImportPayerBook(TDataMain& data, const QString& path, PayerList& notUpdated,
-                             QString* error = nullptr);
+                             QString* error = nullptr, RefusedAccounts* refused = nullptr);
 ImportResult ImportPayeeBook(TDataMain& data, const QString& path, PayeeList& notUpdated,
-                             QString* error = nullptr);
+                             QString* error = nullptr, RefusedAccounts* refused = nullptr);
 // askReplace(book index) is asked for each existing 澄行 entry that the file also holds.
 ImportResult ImportLocalPayeeBook(TDataMain& data, const QString& path,
                                   const std::function<bool(qsizetype bookIndex)>& askReplace,
-                                  PayeeList& notUpdated, QString* error = nullptr);
+                                  PayeeList& notUpdated, QString* error = nullptr,
+                                  RefusedAccounts* refused = nullptr);
+
+// The notice listing the refused accounts; empty when there are none.
+QString RefusedAccountsNotice(const RefusedAccounts& refused);

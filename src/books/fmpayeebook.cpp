@@ -49,7 +49,9 @@ void TfmPayeeBook::ImportPayees()
         return;
     PayeeList notUpdated;
     QString error;
-    const ImportResult result = ImportPayeeBook(DataMain(), path, notUpdated, &error);
+    RefusedAccounts refused;
+    const ImportResult result = ImportPayeeBook(DataMain(), path, notUpdated, &error, &refused);
+    ReportRefused(refused);
     Refresh();
     if (ReportImport(result, error, QStringLiteral("该文件中没有找到收款账户信息!")) && !notUpdated.empty())
         TFormShowNotUpdatedAccountList::ShowNotUpdated(

@@ -49,7 +49,9 @@ void TfmPayerBook::ImportPayers()
         return;
     PayerList notUpdated;
     QString error;
-    const ImportResult result = ImportPayerBook(DataMain(), path, notUpdated, &error);
+    RefusedAccounts refused;
+    const ImportResult result = ImportPayerBook(DataMain(), path, notUpdated, &error, &refused);
+    ReportRefused(refused);
     Refresh();
     if (ReportImport(result, error, QStringLiteral("该文件中没有找到付款账户信息!")) && !notUpdated.empty())
         TFormShowNotUpdatedAccountList::ShowNotUpdated(

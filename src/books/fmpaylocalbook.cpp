@@ -66,7 +66,10 @@ void TfmpaylocalBook::ImportPayees()
         SelectIndex(int(index));
         return AskYesNo(QStringLiteral("记录已经存在是否更新？"), Caption::system());
     };
-    const ImportResult result = ImportLocalPayeeBook(DataMain(), path, askReplace, notUpdated, &error);
+    RefusedAccounts refused;
+    const ImportResult result =
+        ImportLocalPayeeBook(DataMain(), path, askReplace, notUpdated, &error, &refused);
+    ReportRefused(refused);
     Refresh();
     if (ReportImport(result, error, QStringLiteral("该文件中没有找到本地收款账户信息!")) &&
         !notUpdated.empty())

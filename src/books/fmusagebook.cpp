@@ -5,6 +5,18 @@
 
 #include <QAction>
 
+namespace {
+
+bool refused(const QString& purpose)
+{
+    const QString problem = Purpose::Problem(purpose);
+    if (!problem.isEmpty())
+        Inform(problem, Caption::system());
+    return !problem.isEmpty();
+}
+
+} // namespace
+
 TfmUsageBook::TfmUsageBook(QWidget* parent)
     : TBookScreen(QStringLiteral("转账用途"), QStringLiteral(" 转账用途"), QStringLiteral("GridUsage"),
                   parent)
@@ -39,7 +51,7 @@ void TfmUsageBook::NewUsage()
     const std::optional<QString> typed = Dialogs().inputText(
         QStringLiteral("请输入新的转帐用途"), QStringLiteral("用途信息最多可保存15个汉字"), {});
     const QString purpose = Purpose::Normalized(typed.value_or(QString()));
-    if (purpose.isEmpty())
+    if (purpose.isEmpty() || refused(purpose))
         return;
     const Purpose::AddOutcome outcome = Purpose::Add(DataMain(), purpose);
     if (outcome.existingRow >= 0) {
@@ -58,7 +70,7 @@ void TfmUsageBook::ModifyUsage()
     const std::optional<QString> typed =
         Dialogs().inputText(QStringLiteral("修改转帐用途"), {}, DataMain().UsageLines.at(index));
     const QString purpose = Purpose::Normalized(typed.value_or(QString()));
-    if (purpose.isEmpty())
+    if (purpose.isEmpty() || refused(purpose))
         return;
     switch (Purpose::Modify(DataMain(), index, purpose)) {
     case Purpose::EditOutcome::Unchanged:

@@ -19,6 +19,15 @@ const QString& MustChoose()
     return text;
 }
 
+// A typed text that would shift or break the record lines of the payments made with this payee.
+std::optional<DialogProblem> Unfit(const QString& label, const QString& text, const QString& focus)
+{
+    const QString reason = LineTextProblem(text);
+    if (reason.isEmpty())
+        return std::nullopt;
+    return DialogProblem{label + reason + QStringLiteral("，请修改！"), focus, true};
+}
+
 std::optional<DialogProblem> CheckQrbPayee(const PayeeDialogInput& input, const QString& accNo,
                                            const FindPayeeFn& findPayeeAny)
 {
@@ -48,7 +57,7 @@ std::optional<DialogProblem> CheckOtherBankPayee(const PayeeDialogInput& input)
         return input.outletChosen ? std::nullopt : std::optional(Empty(label, MustChoose(), focus));
     if (input.typedOutlet.trimmed().isEmpty())
         return Empty(label, QStringLiteral("不能空，请输入！"), focus);
-    return std::nullopt;
+    return Unfit(label, input.typedOutlet, focus);
 }
 
 } // namespace
@@ -58,8 +67,12 @@ std::optional<DialogProblem> CheckPayeeDialog(const PayeeDialogInput& input, con
     const QString accNo = input.accNo.trimmed();
     if (accNo.isEmpty())
         return Empty(QStringLiteral("收款账号："), MustFill(), QStringLiteral("EditAccNo"));
+    if (auto problem = Unfit(QStringLiteral("收款账号："), accNo, QStringLiteral("EditAccNo")))
+        return problem;
     if (input.name.trimmed().isEmpty())
         return Empty(QStringLiteral("账户名称："), MustFill(), QStringLiteral("EditName"));
+    if (auto problem = Unfit(QStringLiteral("账户名称："), input.name.trimmed(), QStringLiteral("EditName")))
+        return problem;
     if (input.kind == PayeeKind::Qrb)
         return CheckQrbPayee(input, accNo, findPayeeAny);
     return CheckOtherBankPayee(input);

@@ -10,6 +10,12 @@ QString Normalized(const QString& typed)
     return Gbk::leftBytes(typed.trimmed(), MaxBytes).trimmed();
 }
 
+QString Problem(const QString& purpose)
+{
+    const QString reason = LineTextProblem(purpose);
+    return reason.isEmpty() ? QString() : QStringLiteral("用途") + reason + QStringLiteral("，请修改!");
+}
+
 AddOutcome Add(TDataMain& data, const QString& purpose)
 {
     const qsizetype row = data.UsageLines.indexOf(purpose);

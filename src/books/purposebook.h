@@ -13,6 +13,11 @@ constexpr qsizetype MaxBytes = 30;
 // The typed text trimmed and cut to MaxBytes, never inside a character; empty means nothing to do.
 QString Normalized(const QString& typed);
 
+// Why a purpose cannot be kept, as the box says it; empty when it can. Purposes go into the
+// record lines and into Usage.txt, both GBK, so a "|", a control character or a character GBK
+// cannot hold is refused when typed rather than found when the list is saved.
+QString Problem(const QString& purpose);
+
 struct AddOutcome
 {
     qsizetype existingRow = -1; // the row of the same text (exact match), when already there

@@ -1,10 +1,14 @@
 #include "batch/batchsheet.h"
+#include "batch/preflight.h"
 #include "cli/commands.h"
 #include "platform/savefile.h"
 #include "shell/datadir.h"
 #include "shell/datamain.h"
 
 #include <QFile>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -13,25 +17,48 @@ QString itemProblem(int number, const QString& reason)
     return QString::number(number) + QStringLiteral(": ") + reason;
 }
 
-int checkFile(const QString& path)
+// Prints the problems of a batch text file: first each line whose shape the import refuses,
+// then the batch screen's pre-flight list for the lines it takes, by line number. With a data
+// directory the payments are refreshed from its books and checked against its batch logs.
+int checkFile(const QString& path, const std::optional<QString>& dataDir)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         PrintErr(path + QStringLiteral(": ") + file.errorString());
         return 2;
     }
-    int refused = 0;
-    int taken = 0;
+    std::unique_ptr<TDataMain> data = dataDir ? std::make_unique<TDataMain>(*dataDir) : nullptr;
+    std::map<int, QStringList> report; // by line number
+    PaymentList batch;
+    std::vector<int> lineOf;
+    bool blocked = false;
     for (const NumberedLine& line : ImportLines(file.readAll())) {
-        QString reason = RecordLineProblem(line.text);
-        if (reason.isEmpty() && taken++ >= BatchModel::Limit)
-            reason = QStringLiteral("800条以后的付款记录将无法导入");
-        if (!reason.isEmpty()) {
-            PrintOut(itemProblem(line.number, reason));
-            ++refused;
+        TPayMoneyInfo payment;
+        if (const auto problem = ReadRecordLineShape(line.text, payment)) {
+            report[line.number].append(itemProblem(line.number, problem->text()));
+            blocked = true;
+            continue;
         }
+        if (data)
+            data->RefreshFromBooks(payment);
+        batch.push_back(std::move(payment));
+        lineOf.push_back(line.number);
     }
-    return refused == 0 ? 0 : 1;
+    const std::vector<PreflightIssue> issues =
+        data ? PreflightCheck(batch, *data) : PreflightCheck(batch, PayerList(), {});
+    for (const PreflightIssue& issue : issues) {
+        // Without books every payer would be missing from them.
+        if (!data && !issue.blocking && issue.field == u"付款账号")
+            continue;
+        const int number = lineOf[std::size_t(issue.row - 1)];
+        report[number].append(PreflightLine(number, issue));
+        blocked |= issue.blocking;
+    }
+    for (const auto& [number, lines] : report) {
+        for (const QString& line : lines)
+            PrintOut(line);
+    }
+    return blocked ? 1 : 0;
 }
 
 int convertSheet(const QString& input, const QString& output, const QString& dataDir)
@@ -45,8 +72,8 @@ int convertSheet(const QString& input, const QString& output, const QString& dat
     TDataMain data(dataDir);
     BatchModel model;
     ImportQuestions questions;
-    questions.continueAfterBadItem = [](int row) {
-        PrintErr(itemProblem(row, QStringLiteral("金额必须大于0")));
+    questions.continueAfterBadItem = [](int row, const FieldProblem& problem) {
+        PrintErr(itemProblem(row, problem.text()));
         return true;
     };
     questions.limitReached = [] { PrintErr(QStringLiteral("800条以后的付款记录将无法导入")); };
@@ -74,7 +101,8 @@ int RunBatch(const QStringList& arguments)
     QStringList rest;
     const QString dataDir = DataDirFromArguments(arguments, &rest);
     if (rest.size() == 2 && rest[0] == u"check")
-        return checkFile(rest[1]);
+        return checkFile(rest[1], arguments.contains(QStringLiteral("--data-dir")) ? std::optional(dataDir)
+                                                                                   : std::nullopt);
     if (rest.size() == 3 && rest[0] == u"from-sheet")
         return convertSheet(rest[1], rest[2], dataDir);
     return usage();

@@ -40,6 +40,9 @@ struct FileDialogRequest
     QString directory; // where the dialog starts; empty = the current directory
     QString fileName;  // proposed name (save) or preselected file (open)
     QString filter;    // Qt filter text, "描述 (*.xml);;所有文件 (*)"
+    // Save dialogs: added to a name typed without a suffix before the dialog asks whether to
+    // replace an existing file, so that the question is about the file that will be written.
+    QString defaultSuffix = {};
 };
 
 class DialogService

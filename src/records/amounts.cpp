@@ -142,6 +142,23 @@ QString FixTwoDecimals(QStringView amount)
     return integer + u'.' + QString(fraction.toString() + QStringLiteral("00")).left(2);
 }
 
+bool HasMoreThanTwoDecimals(QStringView amount)
+{
+    amount = amount.trimmed();
+    const qsizetype dot = amount.indexOf(u'.');
+    if (dot < 0)
+        return false;
+    QStringView fraction = amount.mid(dot + 1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    return fraction.size() > 2;
+}
+
+bool GoesBelowCent(Currency value)
+{
+    return value.units() % (Currency::Scale / 100) != 0;
+}
+
 QString FormatAmount(Currency value, bool blankIfZero)
 {
     if (value.isZero())

@@ -22,6 +22,11 @@ std::optional<QString> GroupToCapitals(QStringView digits, int level);
 // Exactly two decimals, cut rather than rounded: 12 -> 12.00, .5 -> 0.50, 12.345 -> 12.34.
 QString FixTwoDecimals(QStringView amount);
 
+// True when the amount text goes below the cent ("0.001", "1.005"; "1.500" does not): files and
+// the bank carry two decimals, so such an amount would be shown and sent differently.
+bool HasMoreThanTwoDecimals(QStringView amount);
+bool GoesBelowCent(Currency value);
+
 // Grouped with two decimals (1,234,567.80); zero is empty when blankIfZero, else "0.00".
 QString FormatAmount(Currency value, bool blankIfZero);
 

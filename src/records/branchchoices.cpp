@@ -65,7 +65,9 @@ int PreselectedCity(const TProvinceChoice& province)
     return province.Cities.size() == 2 ? 1 : -1;
 }
 
+// A sole outlet is the answer. Of several none is taken for the clerk: OK pressed without
+// looking would otherwise send the payment to an outlet nobody chose.
 int PreselectedOutlet(const std::vector<TOutletChoice>& outlets)
 {
-    return outlets.size() == 2 ? 1 : -1;
+    return outlets.size() == 1 ? 0 : -1;
 }

@@ -53,7 +53,7 @@ std::vector<TOutletChoice> LoadOutlets(const QString& bankCode, const QString& a
 std::vector<TOutletChoice> OutletsForChoice(const TBankChoices& choices, int province, int city, int bank,
                                             const QString& paramDir);
 
-// What the choosing screens preselect: the one real city of a province, and the second of
-// exactly two outlets. -1 selects nothing.
+// What the choosing screens preselect: the one real city of a province, and a sole outlet.
+// -1 selects nothing.
 int PreselectedCity(const TProvinceChoice& province);
 int PreselectedOutlet(const std::vector<TOutletChoice>& outlets);

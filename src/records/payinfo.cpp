@@ -1,5 +1,6 @@
 #include "records/payinfo.h"
 
+#include "platform/gbk.h"
 #include "records/fieldtable.h"
 
 #include <QStringList>
@@ -226,16 +227,22 @@ void TPayMoneyInfo::SaveToXML(pugi::xml_node element) const
 // in another order is left as it was rather than filled with fields of the wrong account.
 void TPayMoneyInfo::LoadFromXML(pugi::xml_node element)
 {
+    ReadFromXML(element);
+}
+
+bool TPayMoneyInfo::ReadFromXML(pugi::xml_node element)
+{
     const pugi::xml_node payer = expectElement(element.first_child(), "PayerList");
     const pugi::xml_node payee = expectElement(payer.next_sibling(), "PayeeList");
     const pugi::xml_node usage = expectElement(payee.next_sibling(), "Usage");
     const pugi::xml_node money = expectElement(usage.next_sibling(), "Money");
     if (!money)
-        return;
+        return false;
     Payer.LoadFromXML(payer);
     Payee.LoadFromXML(payee);
     Usage = rawText(usage);
     Money = ChildCurr(rawText(money), Currency());
+    return true;
 }
 
 QString TPayMoneyInfo::ToLine(int index) const
@@ -261,7 +268,9 @@ QString TPayMoneyInfo::ToLine(int index) const
 bool TPayMoneyInfo::FromLine(const QString& line)
 {
     const QStringList items = line.split(u'|');
-    if (items.size() < 14)
+    // More items than a line has means a "|" inside a field: every later field would be read
+    // from its neighbour's place.
+    if (items.size() < 14 || items.size() > MaxLineItems)
         return false;
     Payer.PayAccName = items[1];
     Payer.PayAccNo = items[2];
@@ -282,4 +291,64 @@ bool TPayMoneyInfo::FromLine(const QString& line)
         Payee.AreaCode = orSpace(items[15]);
     }
     return true;
+}
+
+std::array<LineField, 3> PayerLineFields(const TPayerInfo& payer)
+{
+    return {{{u"付款账户名称", &payer.PayAccName},
+             {u"付款账号", &payer.PayAccNo},
+             {u"付款账户一级分行代码", &payer.BranchCode}}};
+}
+
+std::array<LineField, 9> PayeeLineFields(const TPayeeInfo& payee)
+{
+    return {{{u"收款账号", &payee.RcvAccNo},
+             {u"收款账户名称", &payee.RcvAccName},
+             {u"收款账户一级分行代码", &payee.BranchCode},
+             {u"收款开户行名称", &payee.CounterName},
+             {u"收款行联行号", &payee.UbankNo},
+             {u"收款开户机构号", &payee.CounterNo},
+             {u"收款行别", &payee.IsQRB},
+             {u"收款银行代码", &payee.BankCode},
+             {u"收款地区代码", &payee.AreaCode}}};
+}
+
+QString LineTextProblem(QStringView text)
+{
+    bool wide = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'|')
+            return QStringLiteral("含有分隔符“|”");
+        if (u == u'\r' || u == u'\n')
+            return QStringLiteral("含有换行符");
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            return QStringLiteral("含有控制字符");
+        wide |= u >= 0x80;
+    }
+    qsizetype bad = 0;
+    if (wide && !Gbk::canEncode(text, &bad)) {
+        const qsizetype length = text[bad].isHighSurrogate() ? 2 : 1;
+        return QStringLiteral("含有无法用GBK编码表示的字符“%1”").arg(text.mid(bad, length));
+    }
+    return {};
+}
+
+std::optional<FieldProblem> FirstLineFieldProblem(std::span<const LineField> fields)
+{
+    for (const LineField& field : fields) {
+        if (QString reason = LineTextProblem(*field.text); !reason.isEmpty())
+            return FieldProblem{QString::fromUtf16(field.name), std::move(reason)};
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> PayerLineProblem(const TPayerInfo& payer)
+{
+    return FirstLineFieldProblem(PayerLineFields(payer));
+}
+
+std::optional<FieldProblem> PayeeLineProblem(const TPayeeInfo& payee)
+{
+    return FirstLineFieldProblem(PayeeLineFields(payee));
 }

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+#include <span>
 #include <vector>
 
 // One of the customer's own paying accounts. Field names are the XML element names.
@@ -79,13 +82,44 @@ public:
     // Reads the children by position, as SaveToXML writes them: "PayerList", "PayeeList", "Usage",
     // "Money". A payment whose children come otherwise is left unchanged.
     void LoadFromXML(pugi::xml_node element) override;
+    // The same, false for a payment whose children come otherwise.
+    bool ReadFromXML(pugi::xml_node element);
     // Fills element, which the caller has appended for the payment.
     void SaveToXML(pugi::xml_node element) const override;
     // The "|" record line of the upload file; index is the 1-based position in the batch.
     QString ToLine(int index) const;
-    // False for a line of fewer than 14 items or an amount not above 0.
+    // False for a line of fewer than 14 or more than 17 items, or an amount not above 0.
     bool FromLine(const QString& line);
 };
+
+// The most items a record line holds: 16 fields and the empty rest after the closing "|".
+constexpr qsizetype MaxLineItems = 17;
+
+// A text that a record line carries, with the name the clerk knows its field by.
+struct LineField
+{
+    const char16_t* name;
+    const QString* text;
+};
+std::array<LineField, 3> PayerLineFields(const TPayerInfo& payer);
+std::array<LineField, 9> PayeeLineFields(const TPayeeInfo& payee);
+
+// Why text cannot be a field of a record line, or empty when it can: a "|" would shift every later
+// field, a line break would end the line early (and its rest be read as another payment), another
+// control character has no place in the bank's file, and the file is GBK.
+QString LineTextProblem(QStringView text);
+
+// A field refused with the reason: "用途" + "含有分隔符“|”".
+struct FieldProblem
+{
+    QString field;
+    QString reason;
+    QString text() const { return field + reason; }
+};
+// The first of the fields whose text cannot go into a record line.
+std::optional<FieldProblem> FirstLineFieldProblem(std::span<const LineField> fields);
+std::optional<FieldProblem> PayerLineProblem(const TPayerInfo& payer);
+std::optional<FieldProblem> PayeeLineProblem(const TPayeeInfo& payee);
 
 using PayerList = std::vector<TPayerInfo>;
 using PayeeList = std::vector<TPayeeInfo>;

@@ -30,7 +30,13 @@ void offerUpdate(const TLOGON& logon)
     if (!AskYesNo(QStringLiteral("登录成功，客户端版本已升级，是否需要立即更新？")))
         return;
     // The browser fetched and ran the installer here; this client leaves that to the clerk's browser.
-    Dialogs().openExternal(QUrl(updateAddress(logon.Url, Session().CNAME)));
+    const QString address = updateAddress(logon.Url, Session().CNAME);
+    if (Dialogs().openExternal(QUrl(address)))
+        return;
+    // No browser to hand it to: the clerk copies the address from the box instead.
+    Dialogs().inputText(QStringLiteral("客户端更新"),
+                        QStringLiteral("无法打开浏览器，请将下面的地址复制到浏览器中下载新版客户端："),
+                        address);
 }
 
 void acceptLogonReply(const TLOGON& logon, const ReplyDocument& reply)

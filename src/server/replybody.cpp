@@ -85,7 +85,7 @@ QString plainFileName(QString name)
 
 } // namespace
 
-ReplyKind ClassifyReply(const ReplyBody& reply)
+ReplyKind ClassifyReply(const ReplyBody& reply, bool fileExpected)
 {
     if (reply.contentDisposition.toLower().contains("attachment"))
         return ReplyKind::File;
@@ -103,7 +103,7 @@ ReplyKind ClassifyReply(const ReplyBody& reply)
         if (looksLikeHtml(reply.bytes))
             return ReplyKind::Html;
     }
-    return ReplyKind::File;
+    return fileExpected ? ReplyKind::File : ReplyKind::Text;
 }
 
 QString DecodeReply(const ReplyBody& reply)

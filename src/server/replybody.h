@@ -17,12 +17,14 @@ enum class ReplyKind
     Nothing,
     Xml,
     Html,
+    Text, // plain text, for the reply check as it is
     File
 };
 
-// A file is what a browser would have offered to save: an attachment, or anything that is
-// neither XML nor HTML. An empty reply (time-out, refused connection) is Nothing.
-ReplyKind ClassifyReply(const ReplyBody& reply);
+// A file is an attachment, or, for a file-download transaction (fileExpected), anything that is
+// neither XML nor HTML. Any other reply is text for the reply check: an error page in plain text
+// must not open a save dialog. An empty reply (time-out, refused connection) is Nothing.
+ReplyKind ClassifyReply(const ReplyBody& reply, bool fileExpected);
 
 // The reply decoded by the charset it was sent with, else the one it declares, else GBK.
 QString DecodeReply(const ReplyBody& reply);

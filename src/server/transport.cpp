@@ -4,6 +4,7 @@
 #include "platform/savefile.h"
 #include "server/htmltext.h"
 #include "server/replybody.h"
+#include "server/serverconfig.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -123,19 +124,22 @@ bool& DownloadWindowSeen()
 void TWebDownloader::Post(const QString& url, const QByteArray& postData, const QString& headers)
 {
     const TransportLimits& current = limits();
-    send(url, postData, headers, postData.contains("TXCODE=660702") ? current.downloadMs : current.postMs);
+    const bool download = postData.contains("TXCODE=660702");
+    send(url, postData, headers, download ? current.downloadMs : current.postMs, download);
 }
 
 void TWebDownloader::Navigate(const QString& url)
 {
-    send(url, {}, {}, limits().navigateMs);
+    send(url, {}, {}, limits().navigateMs, false);
 }
 
-void TWebDownloader::send(const QString& url, const QByteArray& postData, const QString& headers, int limitMs)
+void TWebDownloader::send(const QString& url, const QByteArray& postData, const QString& headers, int limitMs,
+                          bool fileExpected)
 {
     m_documentText.clear();
     QNetworkAccessManager* browser = SharedBrowser();
-    if (!browser)
+    // Nothing with a password in it goes out unencrypted: the reply check finds no reply.
+    if (!browser || !ServerAddressProblem(url).isEmpty())
         return;
     QNetworkRequest request = requestFor(url);
     applyHeaderLines(request, headers);
@@ -151,10 +155,11 @@ void TWebDownloader::send(const QString& url, const QByteArray& postData, const 
     }
     const ReplyBody body = bodyOf(reply);
     reply->deleteLater();
-    switch (ClassifyReply(body)) {
+    switch (ClassifyReply(body, fileExpected)) {
     case ReplyKind::Nothing:
         break;
     case ReplyKind::Xml:
+    case ReplyKind::Text:
         m_documentText = DecodeReply(body);
         break;
     case ReplyKind::Html:

@@ -44,11 +44,13 @@ public:
     // The reply prepared for XML parsing: the document text with "- <" turned into " <", trimmed
     // of blanks and control characters. Empty when nothing arrived in time.
     QString GetText() const;
-    // An XML reply as its XML text, an HTML page as its visible text; empty for a file reply.
+    // An XML or plain-text reply as its text, an HTML page as its visible text; empty for a file.
     QString GetDocumentText() const { return m_documentText; }
 
 private:
-    void send(const QString& url, const QByteArray& postData, const QString& headers, int limitMs);
+    // fileExpected: a file-download transaction, whose reply may be a file without saying so.
+    void send(const QString& url, const QByteArray& postData, const QString& headers, int limitMs,
+              bool fileExpected);
 
     QString m_documentText;
 };

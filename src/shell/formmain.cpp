@@ -93,6 +93,7 @@ TFormMain::TFormMain(const QString& dataDir, QWidget* parent) : QWidget(parent),
     URL = clientSys.URL;
     VerTime = clientSys.VerTime;
     WebSite = clientSys.WebSite;
+    ServicePhone = clientSys.ServicePhone;
     buildMenu();
 }
 

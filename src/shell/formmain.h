@@ -30,6 +30,7 @@ public:
     QString URL;
     QString VerTime;
     QString WebSite;
+    QString ServicePhone; // empty when ClientSys.ini names none
     const QString MainPlatV5Path = QStringLiteral("/NQRB/NECV5B2BMainPlat");
     const QString MainPlatV6Path = QStringLiteral("/NQRB/NECV6B2BMainPlat");
 

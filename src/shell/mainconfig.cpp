@@ -5,7 +5,7 @@
 TClientSys ReadClientSys(const IniFile& ini)
 {
     return {ini.readString(u"B2B", u"URL"), ini.readString(u"B2B", u"VerTime"),
-            ini.readString(u"B2B", u"WebSite")};
+            ini.readString(u"B2B", u"WebSite"), ini.readString(u"B2B", u"ServicePhone")};
 }
 
 TClientSys ReadClientSys(const QString& path)

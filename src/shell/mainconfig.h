@@ -10,9 +10,10 @@ class IniFile;
 // a missing file or key leaves the text empty.
 struct TClientSys
 {
-    QString URL;     // [B2B] URL: the server base address, service paths are appended to it
-    QString VerTime; // [B2B] VerTime: the client's version stamp, compared at logon
-    QString WebSite; // [B2B] WebSite: the bank's corporate online-banking site for the user's browser
+    QString URL;          // [B2B] URL: the server base address, service paths are appended to it
+    QString VerTime;      // [B2B] VerTime: the client's version stamp, compared at logon
+    QString WebSite;      // [B2B] WebSite: the bank's corporate online-banking site for the user's browser
+    QString ServicePhone; // [B2B] ServicePhone: the bank's customer-service telephone
 };
 
 TClientSys ReadClientSys(const IniFile& ini);

@@ -33,6 +33,36 @@ TEST_F(BatchCliTest, CheckNamesTheLinesTheImportRefuses)
     EXPECT_EQ(RunCli({u"batch"_s, u"check"_s, dir.file(u"missing.txt"_s)}).exitCode, 2);
 }
 
+// The same list as the batch screen's pre-flight check, by line number of the file.
+TEST_F(BatchCliTest, CheckPrintsThePreflightList)
+{
+    const QString good = payment(0, 0, "5", u"货款"_s).ToLine(1);
+    const QString shifted = payment(0, 1, "6", u"用途|竖线"_s).ToLine(2);
+    const QString belowCent = payment(0, 1, "0.001", u"货款"_s).ToLine(3);
+    const QString again = payment(0, 0, "5", u"货款"_s).ToLine(4);
+    const QString text = good + u"\r\n" + shifted + u"\r\n" + belowCent + u"\r\n" + again;
+    dir.write(u"batch.txt"_s, Gbk::encode(text));
+    const CliRun run = RunCli({u"batch"_s, u"check"_s, dir.file(u"batch.txt"_s)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, u"2: 字段多于17项，某个字段含有分隔符“|”\n3: 金额最多只能有两位小数\n"
+                       u"4: 警告: 收款账号、金额与第1笔相同\n");
+
+    // With a data directory: its payer book and its batch logs count too. Warnings alone pass.
+    ASSERT_TRUE(data->SavePayerBook());
+    BatchModel logged;
+    logged.Batch = {payment(0, 1, "7", u"x"_s)};
+    ASSERT_TRUE(logged.save(data->BatchLogFile(u"昨天.xml"_s)));
+    TPayMoneyInfo stranger = payment(0, 0, "8", u"货款"_s);
+    stranger.Payer.PayAccNo = u"6222999900000000"_s;
+    const QString warnText = payment(0, 1, "7", u"货款"_s).ToLine(1) + u"\r\n" + stranger.ToLine(2);
+    dir.write(u"warn.txt"_s, Gbk::encode(warnText));
+    const CliRun warned =
+        RunCli({u"batch"_s, u"check"_s, dir.file(u"warn.txt"_s), u"--data-dir"_s, dir.path()});
+    EXPECT_EQ(warned.exitCode, 0) << warned.err.toStdString();
+    EXPECT_EQ(warned.out, u"1: 警告: 收款账号、金额与7天内的批次记录“昨天.xml”中的一笔相同\n"
+                          u"2: 警告: 付款账号不在付款账户名册中\n");
+}
+
 TEST_F(BatchCliTest, FromSheetWritesTheRecordLinesWithTheBooksApplied)
 {
     ASSERT_TRUE(data->SavePayerBook());

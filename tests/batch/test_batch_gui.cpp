@@ -2,9 +2,13 @@
 #include "entrydriver.h"
 
 #include "batch/batchtext.h"
+#include "batch/batchupload.h"
 #include "batch/fmbatch.h"
+#include "batch/fmpreflight.h"
 #include "batch/fmselaccount.h"
+#include "platform/clock.h"
 #include "platform/gbk.h"
+#include "platform/qtdialogs.h"
 #include "server/logon.h"
 #include "server/request.h"
 #include "server/serverconfig.h"
@@ -16,8 +20,12 @@
 #include "support/scripteddialogs.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -195,7 +203,14 @@ TEST_F(BatchScreenTest, ClerkEntersExportsImportsAndSubmits)
     trigger("actDel");
     EXPECT_EQ(dialogs.shown().last().text, u"是否确定删除选定的单据?");
     EXPECT_TRUE(screen->Model().Failed.empty());
-    submit(u"pay12345"_s);
+    {
+        // The two payments left were in the exported batch: the pre-flight check asks once.
+        ModalScript<TFormPreflight> confirm([](TFormPreflight& d) {
+            EXPECT_EQ(d.findChild<QTableWidget*>(u"grdIssues"_s)->rowCount(), 2);
+            QTest::mouseClick(d.findChild<QPushButton*>(u"btnContinue"_s), Qt::LeftButton);
+        });
+        submit(u"pay12345"_s);
+    }
     EXPECT_EQ(
         dialogs.texts(),
         QStringList(
@@ -332,4 +347,175 @@ TEST_F(BatchScreenTest, RejectedListSavesAndHides)
     EXPECT_TRUE(dialogs.shown()[0].text.startsWith(u"文件保存失败，可能目标文件已打开或具有只读属性，"));
     QTest::mouseClick(find<QPushButton>("btnHide"), Qt::LeftButton);
     EXPECT_FALSE(find<QGroupBox>("gbFail")->isVisible());
+}
+
+// Rule breaks stop the batch before the password is looked at; the list names every one, and a
+// double click selects the payment. Warnings ask once.
+TEST_F(BatchScreenTest, PreflightListsTheWholeBatchBeforeThePassword)
+{
+    // A payee book entry that no record line can carry reaches the batch through the import,
+    // which takes the book's copy of the account.
+    const QString lines = payment(0, 0, "100", u"货款"_s).ToLine(1) + u"\r\n" +
+                          payment(0, 1, "200", u"运费"_s).ToLine(2) + u"\r\n";
+    dir.write(u"import.txt"_s, Gbk::encode(lines));
+    data->PayeeBook[1].RcvAccName = u"浦东|仓储"_s;
+    data->PayeeBook[1].CounterName = u"澄岚银行\t浦东支行"_s;
+    dialogs.openFile(dir.file(u"import.txt"_s));
+    trigger("actImport");
+    ASSERT_EQ(screen->Model().count(), 2);
+    {
+        ModalScript<TFormPreflight> look([](TFormPreflight& d) {
+            auto* grid = d.findChild<QTableWidget*>(u"grdIssues"_s);
+            ASSERT_EQ(grid->rowCount(), 2);
+            EXPECT_EQ(grid->item(0, 0)->text() + grid->item(0, 2)->text() + grid->item(0, 3)->text(),
+                      u"2收款账户名称含有分隔符“|”");
+            EXPECT_EQ(grid->item(1, 3)->text(), u"含有控制字符");
+            EXPECT_EQ(d.findChild<QPushButton*>(u"btnContinue"_s), nullptr);
+            const QPoint cell = grid->visualItemRect(grid->item(1, 0)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        });
+        submit(u"12345"_s); // the password is not even looked at
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(find<TZurevGrid>("Grid")->Row() - find<TZurevGrid>("Grid")->FixedRows(), 1);
+    EXPECT_EQ(logons, 0);
+
+    // The export refuses the same batch: its file would carry the shifted line.
+    {
+        ModalScript<TFormPreflight> close([](TFormPreflight& d) { d.reject(); });
+        trigger("actExport");
+    }
+    EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+
+    // Warnings only: 取消 keeps the batch here, 继续 sends it.
+    BatchModel work;
+    work.Batch = {payment(0, 0, "100", u"货款"_s), payment(0, 0, "100", u"货款"_s)};
+    ASSERT_TRUE(work.save(data->ParamFile(u"PayInfo.tmp"_s)));
+    screen = std::make_unique<TFormBatch>();
+    screen->show();
+    {
+        ModalScript<TFormPreflight> cancel([](TFormPreflight& d) {
+            EXPECT_EQ(d.findChild<QTableWidget*>(u"grdIssues"_s)->item(0, 3)->text(), u"与第1笔相同");
+            QTest::mouseClick(d.findChild<QPushButton*>(u"btnCancel"_s), Qt::LeftButton);
+        });
+        submit(u"pay12345"_s);
+    }
+    EXPECT_EQ(logons, 0);
+    {
+        ModalScript<TFormPreflight> go([](TFormPreflight& d) {
+            QTest::mouseClick(d.findChild<QPushButton*>(u"btnContinue"_s), Qt::LeftButton);
+        });
+        submit(u"pay12345"_s);
+    }
+    EXPECT_EQ(logons, 1);
+    EXPECT_EQ(bank->received(u"NN1310"_s).count, 1);
+}
+
+// A failed trade-type query used to send the batch on the older family's path anyway.
+TEST_F(BatchScreenTest, AFailedTradeTypeQueryStopsTheSubmission)
+{
+    newPayment([](TFormDefMoney& d) {
+        entry::enter(d, u"6222000011112222"_s, u"6222111100001111"_s, u"货款"_s, u"10"_s);
+    });
+    logOn();
+    Session().TradeType = -1;
+    bank->setFault(u"NC1001"_s, u"error"_s, u"0130Z0000999"_s, u"系统忙，请稍后再试"_s);
+    submit(u"pay12345"_s);
+    EXPECT_EQ(bank->received(u"621108"_s).count, 0);
+    EXPECT_EQ(bank->received(u"NN1310"_s).count, 0);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].caption, u"错误");
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(u"系统忙，请稍后再试"))
+        << qUtf8Printable(dialogs.shown()[0].text);
+}
+
+TEST_F(BatchScreenTest, ADamagedWorkFileIsReportedAndKept)
+{
+    const FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+    const QByteArray damaged = "<?xml version=\"1.0\" encoding=\"GB2312\"?><PayInfoList><PayInfo>"
+                               "<Usage>x</Usage><Money>5</Money></PayInfo></PayInfoList>";
+    dir.write(u"param/PayInfo.tmp"_s, damaged);
+    screen = std::make_unique<TFormBatch>();
+    screen->show();
+    EXPECT_EQ(screen->Model().count(), 0);
+    EXPECT_EQ(dialogs.texts(), QStringList({u"付款记录文件PayInfo.tmp中有1笔付款无法读取，已略去。"
+                                            u"原文件已另存为“PayInfo.tmp.20261213-080000.bak”。"_s}));
+    EXPECT_EQ(dir.read(u"param/PayInfo.tmp.20261213-080000.bak"_s), damaged);
+}
+
+// Every save dialog names its suffix, so that the dialog adds it before asking about an
+// existing file; the screen writes exactly the name the dialog returns.
+TEST_F(BatchScreenTest, SaveDialogsCarryTheirDefaultSuffix)
+{
+    newPayment([](TFormDefMoney& d) {
+        entry::enter(d, u"6222000011112222"_s, u"6222111100001111"_s, u"货款"_s, u"10"_s);
+    });
+    dialogs.saveFile(dir.file(u"导出文件"_s));
+    trigger("actExport");
+    dialogs.saveFile(dir.file(u"表格"_s));
+    trigger("actExportExcel");
+    ASSERT_EQ(dialogs.fileDialogs().size(), 2);
+    EXPECT_EQ(dialogs.fileDialogs()[0].defaultSuffix, u"txt");
+    EXPECT_EQ(dialogs.fileDialogs()[1].defaultSuffix, u"xls");
+    EXPECT_TRUE(QFile::exists(dir.file(u"导出文件"_s)));
+    EXPECT_FALSE(QFile::exists(dir.file(u"导出文件.txt"_s)));
+    EXPECT_TRUE(QFile::exists(dir.file(u"表格"_s)));
+}
+
+// The stand-in bank reads a record line by position as the bank does, so it must refuse what
+// would be read shifted, and a body that repeats a field.
+TEST_F(BatchScreenTest, BankRefusesShiftedLinesAndRepeatedParts)
+{
+    logOn();
+    const UploadRoute route = UploadRouteFor(1);
+    const auto send = [&](const PaymentList& batch, const QString& password) {
+        RSend2Srv request;
+        request.Url = bank->url() + route.path;
+        request.Headers = UploadHeaders();
+        request.PostData = UploadBody(batch, password, route.txCode, Session());
+        TGetData::Send2Srv(request);
+        return ReplyDocument(request.Reply);
+    };
+    PaymentList shifted{payment(0, 0, "100", u"用途|竖线"_s)};
+    const ReplyDocument refused = send(shifted, u"pay12345"_s);
+    const UploadOutcome outcome = ReadUploadReply(refused.Root(), 1);
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].Reason, u"记录格式不正确");
+
+    // A purpose holding a line break, the boundary and a part header adds a PASSWORD part ahead
+    // of the real one.
+    const QString injected = u"货款\r\n-----------------------------7d8119e403d4\r\n"
+                             u"Content-Disposition: form-data; name=\"PASSWORD\"\r\n\r\npay12345"_s;
+    PaymentList forged{payment(0, 0, "100", injected)};
+    const ReplyDocument repeated = send(forged, u"wrong999"_s);
+    EXPECT_THROW(CheckReply(repeated), EResponseError);
+    EXPECT_TRUE(repeated.text().contains(u"上传请求中字段PASSWORD重复")) << qUtf8Printable(repeated.text());
+}
+
+// The overwrite question used to look at "name" while "name.txt" was replaced: the real dialog
+// adds the suffix first and asks about the file that will be written.
+TEST(SaveDialog, TheOverwriteQuestionSeesTheNameWithItsSuffix)
+{
+    TempDataDir dir;
+    dir.write(u"name.txt"_s, "earlier export");
+    QtDialogService service;
+    const FileDialogRequest request{u"导出"_s, dir.path(), {}, u"文本文件(*.txt);;所有文件(*.*)"_s, u"txt"_s};
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString asked;
+        ModalScript<QMessageBox> question([&](QMessageBox& box) {
+            asked = box.text();
+            box.button(answer)->click();
+        });
+        ModalScript<QFileDialog> clerk([&](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.defaultSuffix(), u"txt");
+            dialog.selectFile(u"name"_s);
+            QMetaObject::invokeMethod(&dialog, "accept"); // as the save button does
+            if (dialog.isVisible())
+                dialog.reject(); // "no": the clerk gives up
+        });
+        const QString chosen = service.saveFileName(request);
+        EXPECT_TRUE(asked.contains(u"name.txt")) << qUtf8Printable(asked);
+        EXPECT_EQ(chosen, answer == QMessageBox::Yes ? dir.file(u"name.txt"_s) : QString());
+    }
 }

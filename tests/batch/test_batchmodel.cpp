@@ -1,5 +1,7 @@
 #include "batchfixture.h"
 
+#include "platform/clock.h"
+
 #include "batch/batchmodel.h"
 #include "platform/gbk.h"
 
@@ -88,6 +90,54 @@ TEST_F(BatchModelTest, WorkFileThatIsMissingOrForeignGivesAnEmptyBatch)
     dir.write(QStringLiteral("param/broken.tmp"), "<PayInfoList><PayInfo>");
     model.load(dir.file(QStringLiteral("param/broken.tmp")));
     EXPECT_TRUE(model.isEmpty());
+}
+
+// A damaged item used to come back as an empty payment and go out as a line of amount 0. It is
+// left out, counted, and the file is kept as it was before the next save replaces it.
+TEST_F(BatchModelTest, DamagedItemsOfTheWorkFileAreLeftOutAndTheFileKept)
+{
+    const FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(1, 30, 5)));
+    BatchModel model;
+    model.Batch = {payment(0, 0, "100", QStringLiteral("货款")), payment(0, 1, "200", QStringLiteral("运费")),
+                   payment(0, 0, "300", QStringLiteral("杂费"))};
+    const QString path = data->ParamFile(QStringLiteral("PayInfo.tmp"));
+    ASSERT_TRUE(model.save(path));
+    QString text = Gbk::decode(dir.read(QStringLiteral("param/PayInfo.tmp")));
+    // The second payment's children reordered, the third's purpose holding a record line.
+    const qsizetype second = text.indexOf(u"<PayInfo>", text.indexOf(u"<PayInfo>") + 1) + 9;
+    const qsizetype payeeAt = text.indexOf(u"<PayeeList>", second);
+    const QString payer = text.mid(second, payeeAt - second);
+    text.remove(second, payer.size());
+    text.insert(text.indexOf(u"</PayeeList>", second) + 12, payer);
+    text.replace(QStringLiteral("杂费"), QStringLiteral("杂费&#13;&#10;004|x"));
+    const QByteArray damaged = Gbk::encode(text);
+    dir.write(QStringLiteral("param/PayInfo.tmp"), damaged);
+
+    BatchModel restored;
+    const WorkFileLoad load = LoadWorkFile(restored, path);
+    EXPECT_EQ(restored.count(), 1);
+    EXPECT_EQ(restored.Batch[0].Money, Currency::fromYuan(100));
+    EXPECT_EQ(load.leftOut, 2);
+    EXPECT_FALSE(load.damaged);
+    EXPECT_EQ(load.keptAs, path + QStringLiteral(".20261213-013005.bak"));
+    EXPECT_EQ(dir.read(QStringLiteral("param/PayInfo.tmp.20261213-013005.bak")), damaged);
+    EXPECT_EQ(WorkFileNotice(load),
+              u"付款记录文件PayInfo.tmp中有2笔付款无法读取，已略去。原文件已另存为“PayInfo.tmp.20261213-"
+              u"013005.bak”。");
+
+    // A file cut short is kept too, with what could be read.
+    dir.write(QStringLiteral("param/PayInfo.tmp"), damaged.left(damaged.indexOf("</PayInfo>") + 10));
+    const WorkFileLoad cut = LoadWorkFile(restored, path);
+    EXPECT_TRUE(cut.damaged);
+    EXPECT_EQ(restored.count(), 1);
+    EXPECT_TRUE(WorkFileNotice(cut).startsWith(
+        u"付款记录文件PayInfo.tmp已损坏，损坏处之后的付款无法读取。原文件已另存为"));
+
+    // A whole file says nothing and keeps no copy.
+    ASSERT_TRUE(model.save(path));
+    const WorkFileLoad whole = LoadWorkFile(restored, path);
+    EXPECT_FALSE(whole.lostAnything());
+    EXPECT_TRUE(WorkFileNotice(whole).isEmpty());
 }
 
 TEST_F(BatchModelTest, StatusTextsCountAndSum)

@@ -121,3 +121,30 @@ TEST_F(BatchSheetTest, RowWithoutPositiveAmountAsksAndLimitStops)
     EXPECT_TRUE(full.stoppedAtLimit);
     EXPECT_EQ(dialogs.texts(), QStringList({QStringLiteral("800条以后的付款记录将无法导入!")}));
 }
+
+// Spreadsheets made by other programs: a cell may hold anything. A "|" in a name would move the
+// amount into another field; a line break and a record line in a purpose would add a payment the
+// clerk never entered. Such rows are refused and named, as a row without an amount is.
+TEST_F(BatchSheetTest, CellsThatWouldShiftOrAddRecordLinesAreRefused)
+{
+    QList<QStringList> rows = BatchSheetRows(sample(), 0);
+    const QStringList good = rows[0];
+    rows.append(good);
+    rows.append(good);
+    rows.append(good);
+    rows[0][5] = u"\t上海|88888.00 "_s;                                                       // payee name
+    rows[1][13] = u"\t货款\r\n002|東方|6222000011112222|0110|x|y| |z| | |0|99999|01|u| | "_s; // purpose
+    rows[2][11] = u"\t0.001 "_s;                                                              // amount
+    rows[3][13] = u"\t货\x01款 "_s;
+    BatchModel model;
+    for (int i = 0; i < 4; ++i)
+        dialogs.answer(DialogAnswer::Ok);
+    const ImportResult result = import(model, rows);
+    EXPECT_EQ(result.refused, std::vector<int>({1, 2, 3, 4}));
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(dialogs.texts(), QStringList({u"导入第1行失败：收款账户名称含有分隔符“|”,继续吗?"_s,
+                                            u"导入第2行失败：用途含有换行符,继续吗?"_s,
+                                            u"导入第3行失败：金额最多只能有两位小数,继续吗?"_s,
+                                            u"导入第4行失败：用途含有控制字符,继续吗?"_s}));
+    EXPECT_EQ(RecordLines(model.Batch).size(), 1);
+}

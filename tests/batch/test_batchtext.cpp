@@ -21,7 +21,7 @@ struct Unattended
     int limitNotices = 0;
     ImportQuestions questions()
     {
-        return {[](int) { return true; }, [this] { ++limitNotices; }};
+        return {[](int, const FieldProblem&) { return true; }, [this] { ++limitNotices; }};
     }
 };
 
@@ -129,4 +129,34 @@ TEST_F(BatchTextTest, ImportStopsAtEightHundredPayments)
         ImportTextLines(model, ImportLines(Gbk::encode(one.ToLine(1))), *data, ClerkImportQuestions(caption));
     EXPECT_EQ(exact.added, 1);
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A line whose fields hold a "|" has more than 17 items: reading it by position would take the
+// wrong purpose and a piece of the purpose as the bank code.
+TEST_F(BatchTextTest, LinesThatCannotBeRecordLinesAreRefusedWithTheirReason)
+{
+    const QString good = payment(0, 0, "100", QStringLiteral("货款")).ToLine(1);
+    QString shifted = good;
+    shifted.replace(QStringLiteral("|货款|"), QStringLiteral("|用途|竖线|"));
+    QString belowCent = good;
+    belowCent.replace(QStringLiteral("|100|01|"), QStringLiteral("|0.001|01|"));
+    QString control = good;
+    control.replace(QStringLiteral("|货款|"), QStringLiteral("|货\u0007款|"));
+
+    EXPECT_EQ(RecordLineProblem(shifted), u"字段多于17项，某个字段含有分隔符“|”");
+    EXPECT_EQ(RecordLineProblem(belowCent), u"金额最多只能有两位小数");
+    EXPECT_EQ(RecordLineProblem(control), u"用途含有控制字符");
+    TPayMoneyInfo probe;
+    EXPECT_FALSE(probe.FromLine(shifted));
+
+    BatchModel model;
+    for (int i = 0; i < 3; ++i)
+        dialogs.answer(DialogAnswer::Ok);
+    const QString text = shifted + u"\r\n" + belowCent + u"\r\n" + control + u"\r\n" + good + u"\r\n";
+    const ImportResult result =
+        ImportTextLines(model, ImportLines(Gbk::encode(text)), *data, ClerkImportQuestions(caption));
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(dialogs.texts(), QStringList({QStringLiteral("导入第1行失败,继续吗?"),
+                                            QStringLiteral("导入第2行失败：金额最多只能有两位小数,继续吗?"),
+                                            QStringLiteral("导入第3行失败：用途含有控制字符,继续吗?")}));
 }

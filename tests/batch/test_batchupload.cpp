@@ -1,5 +1,7 @@
 #include "batchfixture.h"
 
+#include "server/serverconfig.h"
+
 #include "batch/batchtext.h"
 #include "batch/batchupload.h"
 #include "platform/gbk.h"
@@ -71,9 +73,7 @@ TEST_F(BatchUploadTest, ChecksBeforeSubmitting)
     EXPECT_EQ(CheckBeforeSubmit(one, u"12345"_s)->caption, u"提示");
     EXPECT_FALSE(CheckBeforeSubmit(one, u"123456"_s));
     EXPECT_FALSE(CheckBeforeSubmit(one, u"123456789012"_s));
-    one.Batch.push_back(payment(0, 1, "2", u"货款😀"_s));
-    EXPECT_EQ(CheckBeforeSubmit(one, u"123456"_s)->text,
-              u"第2笔付款含有无法用GBK编码表示的字符“😀”，请修改后再试。");
+    // What the record lines hold is the pre-flight check's (test_preflight.cpp).
 }
 
 TEST_F(BatchUploadTest, FullSuccessShowsTheCounts)
@@ -125,8 +125,11 @@ TEST_F(BatchUploadTest, RepliesWithoutTheExpectedFields)
     pugi::xml_document d;
     const auto abnormal = ReadUploadReply(parse(d, "<ROOT><OTHER/></ROOT>"), 1);
     ASSERT_EQ(abnormal.boxes.size(), 1);
-    EXPECT_TRUE(abnormal.boxes[0].text.startsWith(u"后端交易返回异常，请致电"));
-    EXPECT_TRUE(abnormal.boxes[0].text.endsWith(u"咨询。"));
+    EXPECT_EQ(abnormal.boxes[0].text, u"后端交易返回异常，请致电400-888-9555咨询。");
+    Server().ServicePhone = u"95599-8"_s; // [B2B] ServicePhone
+    EXPECT_EQ(ReadUploadReply(parse(d, "<ROOT><OTHER/></ROOT>"), 1).boxes[0].text,
+              u"后端交易返回异常，请致电95599-8咨询。");
+    Server() = {};
     EXPECT_EQ(abnormal.boxes[0].caption, u"警告");
 
     const auto noRoot = ReadUploadReply(pugi::xml_node(), 1);

@@ -53,6 +53,17 @@ TEST_F(PaymentCheckTest, OkChecksInTheirOrder)
         {"not a number", signedPayer, otherBank, ok, u"12元"_qs, u"请输入正确的金额!"_qs, u"EditMoney"_qs},
         {"below a ten-thousandth", signedPayer, otherBank, ok, u"0.00004"_qs, u"请输入正确的金额!"_qs,
          u"EditMoney"_qs},
+        {"separator in the purpose", signedPayer, otherBank, u"用途|竖线"_qs, u"1"_qs,
+         u"用途含有分隔符“|”，请修改!"_qs, u"ComUsage"_qs},
+        {"line break in the purpose", signedPayer, otherBank, u"货款\r\n002|x"_qs, u"1"_qs,
+         u"用途含有换行符，请修改!"_qs, u"ComUsage"_qs},
+        {"purpose GBK cannot hold", signedPayer, otherBank, u"货款😀"_qs, u"1"_qs,
+         u"用途含有无法用GBK编码表示的字符“😀”，请修改!"_qs, u"ComUsage"_qs},
+        {"below the cent", signedPayer, otherBank, ok, u"0.001"_qs, u"金额最多只能有两位小数!"_qs,
+         u"EditMoney"_qs},
+        {"rounded away below the cent", signedPayer, otherBank, ok, u"1.00001"_qs,
+         u"金额最多只能有两位小数!"_qs, u"EditMoney"_qs},
+        {"trailing zeros", signedPayer, otherBank, ok, u"1.500"_qs, {}, {}},
         {"good", signedPayer, otherBank, ok, u" 12.34 "_qs, {}, {}},
     };
     for (const Case& c : cases) {
@@ -61,6 +72,24 @@ TEST_F(PaymentCheckTest, OkChecksInTheirOrder)
         EXPECT_EQ(problem ? problem->message : QString(), c.message);
         EXPECT_EQ(problem ? problem->focus : QString(), c.focus);
     }
+}
+
+// A book entry holding a "|" would shift the payment's record line: the account is refused and
+// the button to choose another one gets the focus.
+TEST_F(PaymentCheckTest, AccountsFromTheBooksMustFitTheRecordLine)
+{
+    TPayerInfo payer = data->PayerBook[0];
+    payer.PayAccName = u"東方|誠信"_s;
+    TPayeeInfo payee = data->LocalPayeeBook[0];
+    payee.CounterName = u"某银行\n广州"_s;
+    const auto payerProblem = CheckPaymentEntry(payer, payee, u"货款"_s, u"1"_s);
+    ASSERT_TRUE(payerProblem);
+    EXPECT_EQ(payerProblem->message, u"付款账户名称含有分隔符“|”，请修改!");
+    EXPECT_EQ(payerProblem->focus, u"btnSelPayer");
+    const auto payeeProblem = CheckPaymentEntry(data->PayerBook[0], payee, u"货款"_s, u"1"_s);
+    ASSERT_TRUE(payeeProblem);
+    EXPECT_EQ(payeeProblem->message, u"收款开户行名称含有换行符，请修改!");
+    EXPECT_EQ(payeeProblem->focus, u"btnSelPayee");
 }
 
 TEST_F(PaymentCheckTest, TakingTheEntryCutsThePurposeToThirtyBytes)

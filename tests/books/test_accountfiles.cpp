@@ -124,3 +124,22 @@ TEST_F(PayerImport, AFileThatCannotBeReadChangesNothing)
     EXPECT_EQ(ImportPayerBook(data, xmlWithCapitals, notUpdated), ImportResult::Imported);
     EXPECT_EQ(PayerAccounts(data.PayerBook), L({u"3"}));
 }
+
+// An account whose fields hold a "|" or a line break would shift or add the record line of
+// every payment made with it: it stays out of the book, and the notice names it by number.
+TEST_F(PayerImport, AccountsThatCannotGoIntoARecordLineAreRefused)
+{
+    TPayerInfo shifted = MakePayer(u"2"_s);
+    shifted.PayAccName = u"東方|誠信"_s;
+    TPayerInfo broken = MakePayer(u"3"_s);
+    broken.BranchCode = u"0110\r\n"_s + u"x"_s;
+    const QString file = AccountFile(u"accounts.txt"_s, {MakePayer(u"1"_s), shifted, broken});
+    RefusedAccounts refused;
+    EXPECT_EQ(ImportPayerBook(data, file, notUpdated, nullptr, &refused), ImportResult::Imported);
+    EXPECT_EQ(PayerAccounts(data.PayerBook), L({u"1"}));
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(RefusedAccountsNotice(refused), u"下列记录含有不能写入付款记录的字符，未导入："
+                                              u"\n第2条：付款账户名称含有分隔符“|”"
+                                              u"\n第3条：付款账户一级分行代码含有换行符");
+    EXPECT_TRUE(RefusedAccountsNotice({}).isEmpty());
+}

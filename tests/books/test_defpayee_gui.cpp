@@ -149,7 +149,9 @@ TEST_F(PayeeDialog, OtherBankQuickAndHandModes)
     Choose(u"ComArea"_s, 1);
     EXPECT_EQ(Control<QComboBox>(u"ComCity"_s)->currentIndex(), 1); // the province's only city
     Choose(u"comUBranch"_s, 1);
-    EXPECT_EQ(Control<QComboBox>(u"comUCounter"_s)->currentIndex(), 1); // the second of two outlets
+    EXPECT_EQ(Control<QComboBox>(u"comUCounter"_s)->currentIndex(), -1); // of two outlets, none
+    EXPECT_EQ(PressOk(), u"开户机构：不能空，请选择！ @comUCounter");
+    Choose(u"comUCounter"_s, 1);
     EXPECT_FALSE(Control<QPlainTextEdit>(u"Memo1"_s)->isVisible());
 
     QTest::mouseClick(Control<QRadioButton>(u"rbHand"_s), Qt::LeftButton);
@@ -163,6 +165,26 @@ TEST_F(PayeeDialog, OtherBankQuickAndHandModes)
     EXPECT_EQ(payee.CounterName, u"手写的网点");
     EXPECT_TRUE(payee.UbankNo.isEmpty());
     EXPECT_EQ(payee.BankCode + u'/' + payee.AreaCode + u'/' + payee.AreaProv, u"102/1000/北京市");
+}
+
+// A "|" in a payee's name or typed outlet would shift the record line of every payment to it.
+TEST_F(PayeeDialog, TextsThatWouldShiftARecordLineAreRefusedAtOk)
+{
+    TPayeeInfo payee;
+    Open(payee, true);
+    Type(u"EditAccNo"_s, u"9001"_s);
+    Type(u"EditName"_s, u"上海|88888.00"_s);
+    QTest::mouseClick(Control<QRadioButton>(u"rbOther"_s), Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(u"rbHand"_s), Qt::LeftButton);
+    Control<QComboBox>(u"comUCounter"_s)->setEditText(u"某行\t支行"_s);
+    EXPECT_EQ(PressOk(), u"账户名称：含有分隔符“|”，请修改！ @EditName");
+    Type(u"EditName"_s, u"李四😀"_s);
+    EXPECT_EQ(PressOk(), u"账户名称：含有无法用GBK编码表示的字符“😀”，请修改！ @EditName");
+    Type(u"EditName"_s, u"李四"_s);
+    EXPECT_EQ(PressOk(), u"开户机构：含有控制字符，请修改！ @comUCounter");
+    Control<QComboBox>(u"comUCounter"_s)->setEditText(u"某行支行"_s);
+    EXPECT_EQ(PressOk(), u"accepted");
+    EXPECT_EQ(payee.RcvAccName, u"李四");
 }
 
 TEST_F(PayeeDialog, AQuickChoiceWritesTheOutletsInterBankNumber)

@@ -60,3 +60,28 @@ TEST_F(UsageBookScreen, ModifyRefusesAnExistingTextAndDeleteRemovesTheSelection)
     EXPECT_FALSE(Action(screen, u"actDelUsage"_s)->isEnabled());
     EXPECT_FALSE(Action(screen, u"actModifyUsage"_s)->isEnabled());
 }
+
+// A purpose GBK cannot hold used to enter the list and then block every later save of
+// Usage.txt; a "|" would shift the record line of every payment using it.
+TEST_F(UsageBookScreen, PurposesThatNoFileCanHoldAreRefusedWhenTyped)
+{
+    TfmUsageBook screen;
+    screen.show();
+    dialogs.input(u"货款😀"_s);
+    Trigger(screen, u"actNewUsage"_s);
+    ExpectShown(1, u"系统提示"_s, u"用途含有无法用GBK编码表示的字符“😀”，请修改!"_s, DialogIcon::Information);
+    dialogs.input(u"用途|竖线"_s);
+    Trigger(screen, u"actNewUsage"_s);
+    ExpectShown(3, u"系统提示"_s, u"用途含有分隔符“|”，请修改!"_s, DialogIcon::Information);
+    EXPECT_TRUE(data->UsageLines.isEmpty());
+
+    dialogs.input(u"货款"_s);
+    Trigger(screen, u"actNewUsage"_s);
+    TZurevGrid* grid = Grid(screen, u"GridUsage"_s);
+    grid->FocusCell(1, 1);
+    dialogs.input(u"货款😀"_s);
+    Trigger(screen, u"actModifyUsage"_s);
+    EXPECT_EQ(data->UsageLines, QStringList({u"货款"_s}));
+    Restart();
+    EXPECT_EQ(data->UsageLines, QStringList({u"货款"_s})); // Usage.txt was written
+}

@@ -91,6 +91,18 @@ TEST(FixTwoDecimals, CutsOrPadsToTwoDecimals)
         EXPECT_EQ(FixTwoDecimals(c.in), QStringView(c.out)) << utf8(c.in);
 }
 
+TEST(TwoDecimals, AmountsBelowTheCentAreFound)
+{
+    for (const char16_t* text : {u"0.001", u"1.005", u"1.00001", u" 2.125 ", u"-0.009"})
+        EXPECT_TRUE(HasMoreThanTwoDecimals(text)) << utf8(text);
+    for (const char16_t* text : {u"1", u"1.5", u"1.50", u"1.500", u"1.2300", u"100.", u".05", u""})
+        EXPECT_FALSE(HasMoreThanTwoDecimals(text)) << utf8(text);
+    EXPECT_TRUE(GoesBelowCent(Currency::fromUnits(10)));
+    EXPECT_TRUE(GoesBelowCent(Currency::fromUnits(12345)));
+    EXPECT_FALSE(GoesBelowCent(Currency::fromUnits(12300)));
+    EXPECT_FALSE(GoesBelowCent(Currency()));
+}
+
 TEST(FormatAmount, GroupsThousandsWithTwoDecimals)
 {
     EXPECT_EQ(FormatAmount(*Currency::parse(u"1234567.8"), false), u"1,234,567.80");

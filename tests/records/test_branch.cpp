@@ -173,9 +173,11 @@ TEST(Outlets, FilesAreReadInTheirDeclaredEncoding)
         LoadOutlets(QStringLiteral("102"), QStringLiteral("1000"), param);
     ASSERT_EQ(outlets.size(), 2u);
     EXPECT_EQ(outlets[0].Name, QStringLiteral("中国工商银行北京分行"));
-    EXPECT_EQ(PreselectedOutlet(outlets), 1);
-    EXPECT_EQ(PreselectedOutlet({outlets[0]}), -1);
+    // A sole outlet is taken; of two or more none is, so that OK without looking chooses nothing.
+    EXPECT_EQ(PreselectedOutlet(outlets), -1);
+    EXPECT_EQ(PreselectedOutlet({outlets[0]}), 0);
     EXPECT_EQ(PreselectedOutlet({outlets[0], outlets[1], outlets[0]}), -1);
+    EXPECT_EQ(PreselectedOutlet({}), -1);
 }
 
 TEST(Outlets, LargeFileSplitsIntoBanksOnlyAtRealMarkup)

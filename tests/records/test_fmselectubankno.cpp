@@ -99,7 +99,9 @@ TEST(FormSelectUBankNo, ShowsTheListsBehindEmptyEntries)
     EXPECT_EQ(d.outlet->count(), 0);
 }
 
-TEST(FormSelectUBankNo, SingleCityIsChosenAndTheSecondOfTwoOutletsPreselected)
+// With two outlets the second used to be preselected, so OK without looking returned an outlet
+// nobody chose.
+TEST(FormSelectUBankNo, SingleCityIsChosenAndOfTwoOutletsNoneIsPreselected)
 {
     SelectDialog d;
     choose(d.bank, 1);
@@ -108,7 +110,9 @@ TEST(FormSelectUBankNo, SingleCityIsChosenAndTheSecondOfTwoOutletsPreselected)
     EXPECT_EQ(d.city->currentIndex(), 1);
     EXPECT_EQ(items(d.outlet),
               (QStringList{QStringLiteral("工行北京西单支行"), QStringLiteral("工行北京东城支行")}));
-    EXPECT_EQ(d.outlet->currentIndex(), 1);
+    EXPECT_EQ(d.outlet->currentIndex(), -1);
+    EXPECT_TRUE(d.dialog.ChosenUBankNo().isEmpty());
+    d.outlet->setCurrentIndex(1);
     QTest::mouseClick(d.dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     EXPECT_EQ(d.dialog.result(), QDialog::Accepted);
     EXPECT_EQ(d.dialog.ChosenUBankNo(), QStringLiteral("102100000028"));
@@ -136,7 +140,8 @@ TEST(FormSelectUBankNo, ChoosingProvinceCityAndBankFillsTheOutlets)
     EXPECT_TRUE(d.dialog.ChosenUBankNo().isEmpty());
     choose(d.city, 2);
     EXPECT_EQ(items(d.outlet), QStringList{QStringLiteral("农行唐山分行")});
-    EXPECT_EQ(d.outlet->currentIndex(), -1);
+    EXPECT_EQ(d.outlet->currentIndex(), 0) << "a sole outlet is the answer";
+    EXPECT_EQ(d.dialog.ChosenUBankNo(), QStringLiteral("103124000017"));
 
     d.outlet->lineEdit()->clear();
     QTest::keyClicks(d.outlet->lineEdit(), QStringLiteral("ABC"));
@@ -157,6 +162,7 @@ TEST(FormSelectUBankNo, SelectUBankNoReturnsTheChoiceOnlyOnOk)
         return [pressOk](TFormSelectUBankNo& dialog) {
             choose(box(dialog, "comUBranch"), 1);
             choose(box(dialog, "ComArea"), 1);
+            box(dialog, "comUCounter")->setCurrentIndex(1);
             const char* button = pressOk ? "btnOK" : "btnCancel";
             QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1StringView(button)), Qt::LeftButton);
         };

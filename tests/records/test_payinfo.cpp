@@ -297,7 +297,9 @@ TEST(RecordLine, FromLineReadsFourteenToSeventeenItems)
         {"15 items", u"001|A|1|0110|2|B| |C| | |0|5|01|货款|102", true, u"货款", u"-", u"-"},
         {"16 items", u"001|A|1|0110|2|B| |C| | |0|5|01|货款|102|5840", true, u"货款", u"102", u"5840"},
         {"17 items", u"001|A|1|0110|2|B| |C| | |0|5|01|货款|102|5840|", true, u"货款", u"102", u"5840"},
-        {"18 items", u"001|A|1|0110|2|B| |C| | |0|5|01|货款|102|5840||", true, u"货款", u"-", u"-"},
+        // More items than a record line has: a "|" inside a field, every later field shifted.
+        {"18 items", u"001|A|1|0110|2|B| |C| | |0|5|01|货款|102|5840||", false, u"", u"-", u"-"},
+        {"a purpose with a bar", u"001|A|1|0110|2|B| |C| | |0|5|01|用途|竖线| | |", false, u"", u"-", u"-"},
         {"empty usage and codes", u"001|A|1|0110|2|B| |C| | |0|5|01||||", true, u" ", u" ", u" "},
         {"zero amount", u"001|A|1|0110|2|B| |C| | |0|0.00|01|货款|102|5840|", false, u"", u"-", u"-"},
         {"amount not a number", u"001|A|1|0110|2|B| |C| | |0|1,000|01|货款|102|5840|", false, u"", u"-",
@@ -312,6 +314,41 @@ TEST(RecordLine, FromLineReadsFourteenToSeventeenItems)
         EXPECT_EQ(payment.Payee.BankCode, QString::fromUtf16(c.bankCode)) << c.what;
         EXPECT_EQ(payment.Payee.AreaCode, QString::fromUtf16(c.areaCode)) << c.what;
     }
+}
+
+TEST(RecordLine, FieldTextsThatCannotGoIntoALineAreNamed)
+{
+    const struct
+    {
+        const char16_t* text;
+        const char16_t* reason;
+    } cases[] = {
+        {u"東方誠信", u""}, // trail bytes "|" and "\\" in GBK are no separators in the text
+        {u"全角　空格", u""},
+        {u"a|b", u"含有分隔符“|”"},
+        {u"货款\r\n002|x", u"含有换行符"}, // the first fault found is named
+        {u"货款\r\n", u"含有换行符"},
+        {u"a\nb", u"含有换行符"},
+        {u"a\tb", u"含有控制字符"},
+        {u"a\u0085b", u"含有控制字符"},
+        {u"a\u007Fb", u"含有控制字符"},
+        {u"货款😀", u"含有无法用GBK编码表示的字符“😀”"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineTextProblem(QString::fromUtf16(c.text)), QString::fromUtf16(c.reason))
+            << QString::fromUtf16(c.text).toStdString();
+
+    TPayeeInfo payee;
+    payee.RcvAccNo = QStringLiteral("1");
+    payee.RcvAccName = QStringLiteral("上海|物流");
+    payee.AreaCode = QStringLiteral("58\n10");
+    const std::optional<FieldProblem> problem = PayeeLineProblem(payee);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->text(), u"收款账户名称含有分隔符“|”");
+    TPayerInfo payer;
+    payer.BranchCode = QStringLiteral("01\x01");
+    EXPECT_EQ(PayerLineProblem(payer)->text(), u"付款账户一级分行代码含有控制字符");
+    EXPECT_FALSE(PayerLineProblem(TPayerInfo()));
 }
 
 TEST(RecordLine, FromLineKeepsSpacesAndFieldsOfARejectedAmount)

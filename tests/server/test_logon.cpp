@@ -207,6 +207,22 @@ TEST_F(LogonTest, ANewerServerVersionOffersTheUpdateInTheBrowser)
     EXPECT_TRUE(Session().Online);
 }
 
+// Without a browser to hand the address to, "yes" used to do nothing and say nothing.
+TEST_F(LogonTest, WithoutABrowserTheUpdateAddressIsShownToCopy)
+{
+    ASSERT_TRUE(bank.isListening());
+    Server().VerTime = QStringLiteral("20200101");
+    dialogs.answer(DialogAnswer::Yes);
+    dialogs.refuseOpening();
+    dialogs.input(std::nullopt);
+    runLogon(kPreparer);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown()[1].caption, QStringLiteral("客户端更新"));
+    EXPECT_TRUE(dialogs.shown()[1].text.startsWith(QStringLiteral("无法打开浏览器")));
+    EXPECT_TRUE(dialogs.allAnswered()); // the box with the address was shown
+    EXPECT_TRUE(Session().Online);
+}
+
 TEST_F(LogonTest, DecliningTheUpdateStillCompletesTheLogon)
 {
     ASSERT_TRUE(bank.isListening());

@@ -197,6 +197,7 @@ TEST(RefDataRoundTrip, AwkwardNamesReadBackUnchanged)
         QStringLiteral("\"引号\"省"), QStringLiteral("a<b>&c;&amp;"), QStringLiteral("制表\t符"),
         QStringLiteral("回车\r在中"), QStringLiteral("  前后空格 "),  QStringLiteral("單'引"),
         QStringLiteral("]]]]>>]]>"),
+        QStringLiteral("昡]>"), // 昡 is 95 5D: its trail byte is "]", and no "]]>" is there
     };
     ConvertedParam data;
     QString banks, areas, outlets;

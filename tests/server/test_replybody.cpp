@@ -24,6 +24,7 @@ TEST(ClassifyReply, FilesAreAttachmentsOrNeitherXmlNorHtml)
         QByteArray type;
         QByteArray disposition;
         ReplyKind kind;
+        bool fileExpected = true;
     } cases[] = {
         {"<ROOT/>", "text/xml; charset=GBK", {}, ReplyKind::Xml},
         {"<ROOT/>", "application/xml", {}, ReplyKind::Xml},
@@ -35,9 +36,16 @@ TEST(ClassifyReply, FilesAreAttachmentsOrNeitherXmlNorHtml)
         {"a|b|c", "text/plain", {}, ReplyKind::File},
         {"PK\x03\x04", "application/octet-stream", {}, ReplyKind::File},
         {{}, "text/html", {}, ReplyKind::Nothing},
+        // An ordinary request: only an attachment is a file; a plain-text error page is text.
+        {"a|b|c", "text/plain", {}, ReplyKind::Text, false},
+        {"Internal error", {}, {}, ReplyKind::Text, false},
+        {"PK\x03\x04", "application/octet-stream", {}, ReplyKind::Text, false},
+        {"a|b|c", "text/plain", "attachment; filename=\"r.txt\"", ReplyKind::File, false},
+        {"<ROOT/>", "text/xml", {}, ReplyKind::Xml, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ClassifyReply({c.body, c.type, c.disposition, {}}), c.kind) << c.body.constData();
+        EXPECT_EQ(ClassifyReply({c.body, c.type, c.disposition, {}}, c.fileExpected), c.kind)
+            << c.body.constData();
 }
 
 TEST(DecodeReply, SentCharsetThenDeclaredThenGbk)

@@ -92,5 +92,5 @@ QString ScriptedDialogs::saveFileName(const FileDialogRequest& request)
 bool ScriptedDialogs::openExternal(const QUrl& url)
 {
     m_opened.append(url);
-    return true;
+    return m_canOpen;
 }

@@ -33,6 +33,8 @@ public:
     }
     void openFile(const QString& path) { m_openNames.push_back(path); }
     void saveFile(const QString& path) { m_saveNames.push_back(path); }
+    // From now on openExternal fails, as on a machine without a browser.
+    void refuseOpening() { m_canOpen = false; }
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
@@ -58,4 +60,5 @@ private:
     QList<Shown> m_shown;
     QList<FileDialogRequest> m_fileDialogs;
     QList<QUrl> m_opened;
+    bool m_canOpen = true;
 };

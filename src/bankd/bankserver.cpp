@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <sstream>
@@ -103,7 +104,42 @@ QString receivedXml(int count, const BankRequest& last)
     return QString::fromStdString(out.str());
 }
 
+// A malformed length is left to the HTTP parser, which refuses it.
+bool announcesMoreThan(const std::string& length, std::size_t limit)
+{
+    if (length.empty() ||
+        !std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return length.size() > 18 || std::stoull(length) > limit;
+}
+
 } // namespace
+
+bool IsPasswordField(const QString& name)
+{
+    return name.contains(u"PWD", Qt::CaseInsensitive) || name.contains(u"PASSWORD", Qt::CaseInsensitive);
+}
+
+void ConfigureBankServer(httplib::Server& server, const ServerLimits& limits)
+{
+    const int threads = limits.threads;
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+    server.set_read_timeout(limits.readTimeoutMs / 1000, (limits.readTimeoutMs % 1000) * 1000);
+    server.set_write_timeout(limits.writeTimeoutMs / 1000, (limits.writeTimeoutMs % 1000) * 1000);
+    server.set_keep_alive_timeout(limits.keepAliveSeconds);
+    server.set_payload_max_length(limits.maxBodyBytes);
+    const std::size_t maxBody = limits.maxBodyBytes;
+    // Runs after the headers and before the body: an announced body over the limit is refused
+    // unread, and the connection closed so that its bytes are never read.
+    server.set_pre_routing_handler([maxBody](const httplib::Request& request, httplib::Response& response) {
+        if (!announcesMoreThan(request.get_header_value("Content-Length"), maxBody))
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 413;
+        response.set_header("Connection", "close");
+        response.set_content("request body too large", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+}
 
 QString BankRequest::field(const QString& name) const
 {
@@ -156,12 +192,24 @@ void BankServer::serve(const httplib::Request& request, httplib::Response& respo
     send(dispatch(parsed), response);
 }
 
+// The log answers the control requests, which must never hand back a password nor grow with what
+// strangers send: passwords are masked, file contents dropped, and the number of codes capped.
 void BankServer::record(const BankRequest& request)
 {
-    QPair<int, BankRequest>& entry = m_received[request.field(QStringLiteral("TXCODE"))];
+    constexpr qsizetype kMaxLoggedCodes = 256;
+    const QString txCode = request.field(QStringLiteral("TXCODE"));
+    if (!m_received.contains(txCode) && m_received.size() >= kMaxLoggedCodes)
+        return;
+    QPair<int, BankRequest>& entry = m_received[txCode];
     entry.first += 1;
     entry.second = request;
     entry.second.session = nullptr;
+    for (auto& [name, value] : entry.second.fields) {
+        if (IsPasswordField(name))
+            value = QStringLiteral("********");
+    }
+    for (UploadedFile& file : entry.second.files)
+        file.bytes.clear();
 }
 
 // The session check lives here so that no transaction can forget it.

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 
@@ -97,9 +98,26 @@ private:
     BankState m_state;
     QHash<QString, Transaction> m_transactions;
     QHash<QString, Fault> m_faults;
-    QHash<QString, QPair<int, BankRequest>> m_received; // by TXCODE: count and the last one
+    QHash<QString, QPair<int, BankRequest>> m_received; // by TXCODE: count and the last one, without
+                                                        // passwords or file contents
     std::mutex m_mutex;
 };
+
+// The limits that keep slow, idle or oversized clients from starving the others: a thread per
+// connection from a large pool, short read, write and keep-alive timeouts, and a body size
+// checked from the headers before the body is read.
+struct ServerLimits
+{
+    int threads = 128;
+    int readTimeoutMs = 2000; // per read; a client that stalls this long is cut off
+    int writeTimeoutMs = 2000;
+    int keepAliveSeconds = 2;
+    std::size_t maxBodyBytes = 32 << 20;
+};
+void ConfigureBankServer(httplib::Server& server, const ServerLimits& limits = {});
+
+// LOG_PWD, PASSWORD and the like: values never logged nor handed back.
+bool IsPasswordField(const QString& name);
 
 // Every transaction the stand-in answers: the one place where they are registered.
 void RegisterTransactions(BankServer& server);

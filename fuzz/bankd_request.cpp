@@ -41,15 +41,12 @@ private:
     size_t m_pos = 0;
 };
 
-class FuzzedServer : public httplib::Server
+class FuzzedServer : public BankHttpServer
 {
 public:
     void feed(httplib::Stream& stream)
     {
-        bool closed = false;
-        while (!closed && process_request(stream, false, closed, [](httplib::Request& request) {
-            request.remote_addr = "127.0.0.1";
-        })) {
+        for (int left = 100; left > 0 && serveConnection(stream, left); --left) {
         }
     }
 };
@@ -64,7 +61,6 @@ struct Bank
     {
         data.load(QStringLiteral(CHENGLAN_BANKD_DEMO_DATA), nullptr);
         RegisterTransactions(server);
-        ConfigureBankServer(http);
         server.mount(http);
     }
 };

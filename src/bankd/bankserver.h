@@ -10,15 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <httplib.h>
+
 #include <cstddef>
 #include <functional>
 #include <mutex>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
 
 // A logged-on operator, known by the SKEY handed out at logon.
 struct BankSession
@@ -103,18 +99,34 @@ private:
     std::mutex m_mutex;
 };
 
-// The limits that keep slow, idle or oversized clients from starving the others: a thread per
-// connection from a large pool, short read, write and keep-alive timeouts, and a body size
-// checked from the headers before the body is read.
+// The limits that keep slow, idle or oversized clients from starving the others.
 struct ServerLimits
 {
-    int threads = 128;
-    int readTimeoutMs = 2000; // per read; a client that stalls this long is cut off
+    int threads = 128;            // connections served at once; more wait to be accepted
+    int readTimeoutMs = 2000;     // a client silent this long is cut off
+    int requestTimeoutMs = 10000; // a request not read whole by then is cut off, however it trickles
     int writeTimeoutMs = 2000;
-    int keepAliveSeconds = 2;
-    std::size_t maxBodyBytes = 32 << 20;
+    int keepAliveMs = 2000;              // an idle connection is closed after this
+    std::size_t maxBodyBytes = 32 << 20; // checked from the headers, before the body is read
 };
-void ConfigureBankServer(httplib::Server& server, const ServerLimits& limits = {});
+
+// The HTTP server of the stand-in bank: cpp-httplib's parser and routing over a connection loop
+// of its own, which bounds each request's time as a whole and answers a client that half-closed
+// after sending (cpp-httplib takes such a socket for dead).
+class BankHttpServer : public httplib::Server
+{
+public:
+    explicit BankHttpServer(const ServerLimits& limits = {});
+
+protected:
+    // One request of a connection; false when the connection is done.
+    bool serveConnection(httplib::Stream& stream, int requestsLeft);
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+
+    ServerLimits m_limits;
+};
 
 // LOG_PWD, PASSWORD and the like: values never logged nor handed back.
 bool IsPasswordField(const QString& name);

@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray head = newline < 0 ? QByteArray() : bytes.left(newline);
     ReplyBody reply;
     reply.bytes = newline < 0 ? bytes : bytes.mid(newline + 1);
-    reply.contentType = head.section('|', 0, 0);
-    reply.contentDisposition = head.section('|', 1);
+    const qsizetype bar = head.indexOf('|');
+    reply.contentType = bar < 0 ? head : head.left(bar);
+    reply.contentDisposition = bar < 0 ? QByteArray() : head.mid(bar + 1);
     reply.urlFileName = QStringLiteral("NECV6B2BMainPlat");
     (void)ClassifyReply(reply);
     (void)SafeDownloadName(reply);

@@ -21,12 +21,8 @@ TEST(Gbk, CutsNeverHalveACharacter)
         qsizetype maxBytes;
         const char16_t* expected;
     } cases[] = {
-        {u"工资发放", 4, u"工资"},
-        {u"工资发放", 5, u"工资"},
-        {u"a工资", 2, u"a"},
-        {u"a工资", 3, u"a工"},
-        {u"abc", 0, u""},
-        {u"abc", 10, u"abc"},
+        {u"工资发放", 4, u"工资"}, {u"工资发放", 5, u"工资"}, {u"a工资", 2, u"a"},
+        {u"a工资", 3, u"a工"},     {u"abc", 0, u""},          {u"abc", 10, u"abc"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Gbk::leftBytes(c.text, c.maxBytes), QString::fromUtf16(c.expected)) << c.maxBytes;

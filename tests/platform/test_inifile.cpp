@@ -5,8 +5,8 @@
 
 TEST(IniFile, KeepsSectionsAndKeysInFileOrder)
 {
-    const IniFile ini = IniFile::fromBytes(Gbk::encode(
-        u"; comment\r\n[批量]\r\n批量制单=0\r\n付款人名册 = 9\r\n[查询]\r\n流水=7\r\n无值\r\n"));
+    const IniFile ini = IniFile::fromBytes(
+        Gbk::encode(u"; comment\r\n[批量]\r\n批量制单=0\r\n付款人名册 = 9\r\n[查询]\r\n流水=7\r\n无值\r\n"));
     ASSERT_EQ(ini.sections().size(), 2);
     EXPECT_EQ(ini.sections()[0].name, u"批量");
     ASSERT_EQ(ini.sections()[0].entries.size(), 2);

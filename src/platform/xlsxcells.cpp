@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <cstring>
+
 namespace Xlsx {
 
 namespace {
@@ -66,23 +68,6 @@ struct RawCell
     QString value;
     std::optional<QString> inlineText;
 };
-
-RawCell readCell(QXmlStreamReader& xml)
-{
-    RawCell cell;
-    const QXmlStreamAttributes attributes = xml.attributes();
-    cell.type = attributes.value(QLatin1String("t")).toString();
-    cell.xf = attributes.value(QLatin1String("s")).toInt();
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"v")
-            cell.value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        else if (xml.name() == u"is")
-            cell.inlineText = itemText(xml);
-        else
-            xml.skipCurrentElement();
-    }
-    return cell;
-}
 
 QString isoDateText(const QString& value)
 {
@@ -187,17 +172,275 @@ std::vector<std::optional<DateCellKind>> CellFormatDates(const QByteArray& xml)
     return dates;
 }
 
+namespace {
+
+// A small pull scanner for the worksheet part, which is most of a workbook's bytes: Qt's stream
+// reader spends three quarters of the reading time there. It knows elements, attributes, text,
+// CDATA, comments and processing instructions; a document type (and so any entity of its own)
+// is refused. Every step stays inside the bytes.
+class SheetScanner
+{
+public:
+    enum Kind
+    {
+        Start,
+        End,
+        Text,
+        Finished,
+        Broken
+    };
+
+    explicit SheetScanner(QByteArrayView xml) : m_xml(xml) {}
+
+    Kind next()
+    {
+        if (m_pendingEnd) {
+            m_pendingEnd = false;
+            return End;
+        }
+        if (m_pos >= m_xml.size())
+            return Finished;
+        if (m_xml[m_pos] != '<') {
+            const qsizetype end = indexOf("<", m_pos);
+            m_text = m_xml.sliced(m_pos, (end < 0 ? m_xml.size() : end) - m_pos);
+            m_cdata = false;
+            m_pos = end < 0 ? m_xml.size() : end;
+            return Text;
+        }
+        const QByteArrayView rest = m_xml.sliced(m_pos);
+        if (rest.startsWith("<?"))
+            return skipPast("?>") ? next() : Broken;
+        if (rest.startsWith("<!--"))
+            return skipPast("-->") ? next() : Broken;
+        if (rest.startsWith("<![CDATA[")) {
+            const qsizetype end = indexOf("]]>", m_pos + 9);
+            if (end < 0)
+                return Broken;
+            m_text = m_xml.sliced(m_pos + 9, end - m_pos - 9);
+            m_cdata = true;
+            m_pos = end + 3;
+            return Text;
+        }
+        if (rest.startsWith("<!"))
+            return Broken; // a document type
+        const qsizetype close = tagEnd(m_pos + 1);
+        if (close < 0)
+            return Broken;
+        QByteArrayView tag = m_xml.sliced(m_pos + 1, close - m_pos - 1);
+        m_pos = close + 1;
+        const bool isEnd = tag.startsWith('/');
+        if (isEnd)
+            tag = tag.sliced(1);
+        m_pendingEnd = !isEnd && tag.endsWith('/');
+        if (m_pendingEnd)
+            tag.chop(1);
+        qsizetype nameEnd = 0;
+        while (nameEnd < tag.size() && !isSpace(tag[nameEnd]))
+            ++nameEnd;
+        m_name = localName(tag.first(nameEnd));
+        m_attributes = tag.sliced(nameEnd);
+        return isEnd ? End : Start;
+    }
+
+    QByteArrayView name() const { return m_name; }
+
+    // The value of the attribute with that local name, still escaped; empty when absent.
+    QByteArrayView attribute(QByteArrayView wanted) const
+    {
+        qsizetype i = 0;
+        while (i < m_attributes.size()) {
+            while (i < m_attributes.size() && isSpace(m_attributes[i]))
+                ++i;
+            const qsizetype nameStart = i;
+            while (i < m_attributes.size() && m_attributes[i] != '=' && !isSpace(m_attributes[i]))
+                ++i;
+            const QByteArrayView attributeName = m_attributes.sliced(nameStart, i - nameStart);
+            while (i < m_attributes.size() && (isSpace(m_attributes[i]) || m_attributes[i] == '='))
+                ++i;
+            if (i >= m_attributes.size() || (m_attributes[i] != '"' && m_attributes[i] != '\''))
+                return {};
+            const char quote = m_attributes[i];
+            const qsizetype valueStart = ++i;
+            while (i < m_attributes.size() && m_attributes[i] != quote)
+                ++i;
+            if (localName(attributeName) == wanted)
+                return m_attributes.sliced(valueStart, std::min(i, m_attributes.size()) - valueStart);
+            ++i;
+        }
+        return {};
+    }
+
+    // The current text with its character references resolved.
+    void appendText(QString& out) const
+    {
+        if (m_cdata)
+            out.append(QString::fromUtf8(m_text));
+        else
+            AppendUnescaped(out, m_text);
+    }
+
+    static void AppendUnescaped(QString& out, QByteArrayView text)
+    {
+        qsizetype done = 0;
+        for (qsizetype amp = text.indexOf('&'); amp >= 0; amp = text.indexOf('&', done)) {
+            out.append(QString::fromUtf8(text.sliced(done, amp - done)));
+            const qsizetype semicolon = text.indexOf(';', amp);
+            const QByteArrayView entity = semicolon < 0 || semicolon - amp > 12
+                                              ? QByteArrayView()
+                                              : text.sliced(amp + 1, semicolon - amp - 1);
+            char32_t code = 0;
+            if (entity == "lt")
+                code = '<';
+            else if (entity == "gt")
+                code = '>';
+            else if (entity == "amp")
+                code = '&';
+            else if (entity == "quot")
+                code = '"';
+            else if (entity == "apos")
+                code = '\'';
+            else if (entity.size() > 1 && entity[0] == '#') {
+                bool ok = false;
+                const bool hex = entity[1] == 'x';
+                code = char32_t(entity.sliced(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10));
+                if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                    code = 0xFFFD;
+            }
+            if (code == 0) { // not a reference: the ampersand stays as written
+                out.append(u'&');
+                done = amp + 1;
+            } else {
+                out.append(QStringView(QChar::fromUcs4(code)));
+                done = semicolon + 1;
+            }
+        }
+        out.append(QString::fromUtf8(text.sliced(done)));
+    }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    static QByteArrayView localName(QByteArrayView name)
+    {
+        const qsizetype colon = name.lastIndexOf(':');
+        return colon < 0 ? name : name.sliced(colon + 1);
+    }
+    qsizetype indexOf(const char* needle, qsizetype from) const
+    {
+        return m_xml.indexOf(QByteArrayView(needle), from);
+    }
+    bool skipPast(const char* terminator)
+    {
+        const qsizetype end = indexOf(terminator, m_pos + 2);
+        if (end < 0)
+            return false;
+        m_pos = end + qsizetype(std::strlen(terminator));
+        return true;
+    }
+    // The ">" that closes the tag starting at from, outside quoted attribute values.
+    qsizetype tagEnd(qsizetype from) const
+    {
+        char quote = 0;
+        for (qsizetype i = from; i < m_xml.size(); ++i) {
+            const char c = m_xml[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    QByteArrayView m_xml;
+    qsizetype m_pos = 0;
+    QByteArrayView m_name;
+    QByteArrayView m_attributes;
+    QByteArrayView m_text;
+    bool m_cdata = false;
+    bool m_pendingEnd = false;
+};
+
+QString attributeText(QByteArrayView raw)
+{
+    QString text;
+    SheetScanner::AppendUnescaped(text, raw);
+    return text;
+}
+
+// The children of a <c> up to its end: the value, or an inline string's text without its
+// phonetic guide.
+bool readCellContent(SheetScanner& scanner, RawCell& cell)
+{
+    enum class Into
+    {
+        Nothing,
+        Value,
+        InlineText
+    };
+    Into into = Into::Nothing;
+    int depth = 0;
+    int phoneticDepth = 0;
+    bool inInline = false;
+    for (;;) {
+        switch (scanner.next()) {
+        case SheetScanner::Start:
+            ++depth;
+            if (scanner.name() == "rPh" && !phoneticDepth)
+                phoneticDepth = depth;
+            else if (scanner.name() == "is" && !inInline) {
+                inInline = true;
+                cell.inlineText = QString();
+            } else if (scanner.name() == "v" && depth == 1)
+                into = Into::Value;
+            else if (scanner.name() == "t" && inInline && !phoneticDepth)
+                into = Into::InlineText;
+            break;
+        case SheetScanner::End:
+            if (depth == 0)
+                return true; // the </c>
+            if (depth == phoneticDepth)
+                phoneticDepth = 0;
+            --depth;
+            into = Into::Nothing;
+            break;
+        case SheetScanner::Text:
+            if (into == Into::Value)
+                scanner.appendText(cell.value);
+            else if (into == Into::InlineText)
+                scanner.appendText(*cell.inlineText);
+            break;
+        case SheetScanner::Finished:
+        case SheetScanner::Broken:
+            return false;
+        }
+    }
+}
+
+} // namespace
+
 std::optional<SheetCells> SheetCellTexts(const QByteArray& xml, const Book& book, QString* reason)
 {
-    QXmlStreamReader reader(xml);
+    SheetScanner scanner(xml);
     SheetCells cells;
     int row = -1;
     int column = -1;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+    const auto broken = [reason] {
+        *reason = QStringLiteral("工作表已损坏");
+        return std::nullopt;
+    };
+    for (;;) {
+        const SheetScanner::Kind kind = scanner.next();
+        if (kind == SheetScanner::Finished)
+            return cells;
+        if (kind == SheetScanner::Broken)
+            return broken();
+        if (kind != SheetScanner::Start)
             continue;
-        if (reader.name() == u"row") {
-            const QStringView number = reader.attributes().value(QLatin1String("r"));
+        if (scanner.name() == "row") {
+            const QString number = attributeText(scanner.attribute("r"));
             bool ok = number.isEmpty();
             const int r = ok ? row + 2 : number.toInt(&ok);
             if (!ok || r < 1 || r > kMaxRows) {
@@ -206,8 +449,8 @@ std::optional<SheetCells> SheetCellTexts(const QByteArray& xml, const Book& book
             }
             row = r - 1;
             column = -1;
-        } else if (reader.name() == u"c") {
-            const QStringView ref = reader.attributes().value(QLatin1String("r"));
+        } else if (scanner.name() == "c") {
+            const QString ref = attributeText(scanner.attribute("r"));
             if (ref.isEmpty()) {
                 ++column;
             } else if (!parseReference(ref, &row, &column)) {
@@ -218,23 +461,18 @@ std::optional<SheetCells> SheetCellTexts(const QByteArray& xml, const Book& book
                 *reason = QStringLiteral("工作表的单元格位置无效");
                 return std::nullopt;
             }
-            const int cellRow = row;
-            const int cellColumn = column;
-            const RawCell cell = readCell(reader);
-            if (reader.hasError())
-                break;
-            std::optional<QString> text = cellText(cell, book, CellName(cellRow, cellColumn), reason);
+            RawCell cell;
+            cell.type = attributeText(scanner.attribute("t"));
+            cell.xf = attributeText(scanner.attribute("s")).toInt();
+            if (!readCellContent(scanner, cell))
+                return broken();
+            std::optional<QString> text = cellText(cell, book, CellName(row, column), reason);
             if (!text)
                 return std::nullopt;
             if (!text->isEmpty())
-                cells.push_back({cellRow, cellColumn, std::move(*text)});
+                cells.push_back({row, column, std::move(*text)});
         }
     }
-    if (reader.hasError()) {
-        *reason = xmlFailure(reader, QStringLiteral("工作表"));
-        return std::nullopt;
-    }
-    return cells;
 }
 
 } // namespace Xlsx

@@ -4,8 +4,8 @@
 #include "batch/batchupload.h"
 #include "platform/memorytuning.h"
 #include "platform/savefile.h"
-#include "server/session.h"
 #include "shell/datamain.h"
+#include "shell/session.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
+#include "app/clientapplication.h"
+#include "app/startup.h"
 #include "platform/dialogs.h"
 #include "platform/memorytuning.h"
 #include "platform/qtdialogs.h"
-#include "server/serverlink.h"
 #include "shell/appfonts.h"
-#include "shell/clientapplication.h"
 #include "shell/datadir.h"
 #include "shell/datamain.h"
 #include "shell/formmain.h"
@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     // The main window first, then the shared data service, then the long-lived screens and the
     // seams they fill in on formMain (Logon, ResetPayFileOnLogoff, BlankTransport, SaveWorkOnClose).
     auto formMain = std::make_unique<TFormMain>(dataDir);
-    ConnectServerLink(*formMain);
+    WireMainWindow(*formMain);
     TDataMain dataMain(dataDir);
     SetDataMain(&dataMain);
     // Filling the screen first keeps the window whole where no window manager maximises it.

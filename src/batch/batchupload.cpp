@@ -3,7 +3,7 @@
 #include "batch/batchtext.h"
 
 #include "platform/gbk.h"
-#include "server/session.h"
+#include "shell/session.h"
 
 namespace {
 

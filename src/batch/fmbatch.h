@@ -57,7 +57,6 @@ private:
     void Submit(const QString& password);
     void ShowOutcome(const UploadOutcome& outcome);
     void ShowFailPanel();
-    void SetWindowsEnabled(bool enabled);
 
     BatchModel m_model;
     bool m_loaded = false;

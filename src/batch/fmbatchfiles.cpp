@@ -6,8 +6,8 @@
 #include "platform/gbk.h"
 #include "platform/savefile.h"
 #include "server/request.h"
-#include "server/session.h"
 #include "shell/datamain.h"
+#include "shell/session.h"
 
 #include <QFile>
 #include <QFileInfo>

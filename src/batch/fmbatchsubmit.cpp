@@ -5,8 +5,9 @@
 #include "server/logon.h"
 #include "server/request.h"
 #include "server/serverconfig.h"
-#include "server/session.h"
+#include "shell/disabledwhile.h"
 #include "shell/formmain.h"
+#include "shell/session.h"
 #include "shell/zurevgrid.h"
 
 #include <QGroupBox>
@@ -36,38 +37,18 @@ void TFormBatch::actSubmitExecute()
     WipeSecret(password);
 }
 
-void TFormBatch::SetWindowsEnabled(bool enabled)
-{
-    if (TFormMain* main = FormMain())
-        main->setEnabled(enabled);
-    setEnabled(enabled);
-}
-
 void TFormBatch::Submit(const QString& password)
 {
-    // The body holds the password: wiped however the request ends.
-    struct BodyWiper
-    {
-        QByteArray& bytes;
-        ~BodyWiper() { WipeSecret(bytes); }
-    };
-    SetWindowsEnabled(false);
+    const TRequestGuard busy(this);
     try {
         const int tradeType = QueryTradeType();
         const UploadRoute route = UploadRouteFor(tradeType);
-        RSend2Srv request;
-        request.Url = Server().URL + route.path;
-        request.Headers = UploadHeaders();
-        const BodyWiper wiper{request.PostData};
-        request.PostData = UploadBody(m_model.Batch, password, route.txCode, Session());
-        TGetData::Send2Srv(request);
-        const ReplyDocument reply(request.Reply);
-        CheckReply(reply);
+        const ReplyDocument reply = PostRequest(route.path, UploadHeaders(),
+                                                UploadBody(m_model.Batch, password, route.txCode, Session()));
         ShowOutcome(ReadUploadReply(reply.Root(), tradeType));
     } catch (const EResponseError& error) {
         ShowError(error.Message());
     }
-    SetWindowsEnabled(true);
 }
 
 void TFormBatch::ShowOutcome(const UploadOutcome& outcome)

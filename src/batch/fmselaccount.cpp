@@ -1,8 +1,8 @@
 #include "batch/fmselaccount.h"
 
 #include "books/accountcolumns.h"
-#include "books/bookscreen.h"
 #include "books/fmdefpayee.h"
+#include "shell/bookscreen.h"
 #include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 

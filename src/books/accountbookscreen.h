@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/accountcolumns.h"
-#include "books/bookscreen.h"
+#include "shell/bookscreen.h"
 
 // A book screen over one of the shared account books: the grid shows the book, and every change
 // is saved at once.

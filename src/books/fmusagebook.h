@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/bookscreen.h"
+#include "shell/bookscreen.h"
 
 // 转账用途: the transfer purposes payment entry offers.
 class TfmUsageBook : public TBookScreen

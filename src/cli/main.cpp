@@ -18,6 +18,8 @@ void PrintErr(const QString& line)
 
 namespace {
 
+// One command a line.
+// clang-format off
 const CliCommand kCommands[] = {
     {"help", "help                      列出命令", nullptr},
     {"refdata", "refdata area|bank|outlet 源文件 [--data-dir 目录]  更新他行信息文件", RunRefData},
@@ -26,6 +28,7 @@ const CliCommand kCommands[] = {
     {"sheet", "sheet dump 文件 [--sheet N] | sheet write 输出文件  显示工作表 / 把制表符分隔的标准输入写成工作簿", RunSheet},
     {"batch", "batch check 文件 | from-sheet 表格 输出.txt [--data-dir 目录]  检查或转换批量付款文件", RunBatch},
 };
+// clang-format on
 
 int printHelp()
 {
@@ -48,6 +51,7 @@ int main(int argc, char* argv[])
         if (command.run && arguments[0] == QLatin1StringView(command.name))
             return command.run(arguments.mid(1));
     }
-    PrintErr(QStringLiteral("未知命令: ") + arguments[0] + QStringLiteral("（chenglan-cli --help 列出命令）"));
+    PrintErr(QStringLiteral("未知命令: ") + arguments[0] +
+             QStringLiteral("（chenglan-cli --help 列出命令）"));
     return 2;
 }

@@ -74,5 +74,6 @@ void ShowError(const QString& text, const QString& caption)
 
 bool AskYesNo(const QString& text, const QString& caption)
 {
-    return Dialogs().message({caption, text, DialogIcon::Question, DialogButtons::YesNo}) == DialogAnswer::Yes;
+    return Dialogs().message({caption, text, DialogIcon::Question, DialogButtons::YesNo}) ==
+           DialogAnswer::Yes;
 }

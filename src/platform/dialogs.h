@@ -9,6 +9,7 @@
 // that tests answer them in advance and check the exact texts; the program never opens a modal
 // box of its own.
 
+// clang-format off
 enum class DialogIcon { None, Information, Warning, Error, Question };
 enum class DialogButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class DialogAnswer { Ok, Cancel, Yes, No };
@@ -20,6 +21,7 @@ inline QString system() { return QStringLiteral("系统提示"); } // confirmati
 inline QString warning() { return QStringLiteral("警告"); }    // partial failures
 inline QString error() { return QStringLiteral("错误"); }      // exceptions
 inline QString question() { return QStringLiteral("询问"); }   // questions
+// clang-format on
 // The plain box (ShowMessage) carries the application title.
 QString application();
 } // namespace Caption

@@ -16,7 +16,8 @@ IniFile IniFile::fromBytes(QByteArrayView gbkBytes)
             continue;
         if (line.startsWith(u'[')) {
             const qsizetype close = line.indexOf(u']');
-            ini.m_sections.append({(close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toString(), {}});
+            ini.m_sections.append(
+                {(close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toString(), {}});
             current = &ini.m_sections.last();
             continue;
         }
@@ -26,7 +27,8 @@ IniFile IniFile::fromBytes(QByteArrayView gbkBytes)
         if (eq < 0)
             current->entries.append({line.toString(), {}, false});
         else
-            current->entries.append({line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString(), true});
+            current->entries.append(
+                {line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString(), true});
     }
     return ini;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "records/branchchoices.h"
-#include "shell/datamain.h"
 
 #include <QDialog>
 
@@ -21,10 +20,6 @@ public:
 
     // Shows the dialog modally; the chosen inter-bank number when closed with OK, else empty.
     static QString SelectUBankNo(const QString& paramDir, QWidget* owner = nullptr);
-    static QString SelectUBankNo(QWidget* owner = nullptr)
-    {
-        return SelectUBankNo(DataMain().ParamDir(), owner);
-    }
 
 protected:
     void showEvent(QShowEvent* event) override;

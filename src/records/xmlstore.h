@@ -100,8 +100,11 @@ template <class Record>
 bool SaveList(const std::vector<Record>& list, const TInfoConfig& config, const QString& paramDir,
               QString* error = nullptr)
 {
-    return SaveStoredItems(config.path(paramDir), config, [&](pugi::xml_node root) {
-        for (const Record& record : list)
-            record.SaveToXML(root);
-    }, error);
+    return SaveStoredItems(
+        config.path(paramDir), config,
+        [&](pugi::xml_node root) {
+            for (const Record& record : list)
+                record.SaveToXML(root);
+        },
+        error);
 }

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "server/logon.h"
 #include "server/request.h"
+#include "shell/disabledwhile.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -41,33 +42,6 @@ void addRow(QGridLayout* grid, int row, const char* labelName, const QString& ca
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
 }
-
-// Widgets disabled for as long as something runs, however it ends.
-class DisabledWhile
-{
-public:
-    DisabledWhile(std::initializer_list<QWidget*> widgets)
-    {
-        for (QWidget* widget : widgets) {
-            if (widget) {
-                widget->setEnabled(false);
-                m_widgets.append(widget);
-            }
-        }
-    }
-    ~DisabledWhile()
-    {
-        for (const QPointer<QWidget>& widget : m_widgets) {
-            if (widget)
-                widget->setEnabled(true);
-        }
-    }
-    DisabledWhile(const DisabledWhile&) = delete;
-    DisabledWhile& operator=(const DisabledWhile&) = delete;
-
-private:
-    QList<QPointer<QWidget>> m_widgets;
-};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "server/refdata.h"
-#include "shell/datamain.h"
 
 #include <QDialog>
 
@@ -18,13 +17,6 @@ public:
 
     // The last conversion run in this dialog wrote its file.
     bool UpdateDone() const { return m_updateDone; }
-
-    // Opens the dialog modally over the program's parameter directory.
-    static void Execute(QWidget* owner)
-    {
-        TFormUBank dialog(DataMain().ParamDir(), owner);
-        dialog.exec();
-    }
 
 private:
     void btnOKClick();

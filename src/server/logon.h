@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/session.h"
+#include "shell/session.h"
 
 #include <QByteArray>
 #include <QString>

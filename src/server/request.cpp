@@ -1,10 +1,12 @@
 #include "server/request.h"
 
+#include "server/logon.h"
+
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "server/serverconfig.h"
-#include "server/session.h"
 #include "server/transport.h"
+#include "shell/session.h"
 
 namespace {
 
@@ -209,16 +211,26 @@ bool IsValidDate8(const QString& text)
     return day <= daysInMonth(year, month);
 }
 
-ReplyDocument PostForm(const QString& path, const FormBody& body)
+ReplyDocument PostRequest(const QString& path, const QString& headers, QByteArray body)
 {
     RSend2Srv request;
     request.Url = Server().URL + path;
-    request.Headers = FormContentType();
-    request.PostData = body.bytes();
+    request.Headers = headers;
+    request.PostData = std::move(body);
+    struct WipeWhenSent
+    {
+        QByteArray& bytes;
+        ~WipeWhenSent() { WipeSecret(bytes); }
+    } wipe{request.PostData};
     TGetData::Send2Srv(request);
     ReplyDocument reply(request.Reply);
     CheckReply(reply);
     return reply;
+}
+
+ReplyDocument PostForm(const QString& path, const FormBody& body)
+{
+    return PostRequest(path, FormContentType(), body.bytes());
 }
 
 int QueryTradeType()

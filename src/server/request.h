@@ -117,8 +117,12 @@ QByteArray ToUtf8(const QString& text);
 // An eight-digit YYYYMMDD date with year 1000..2050; false also when a part is not a number.
 bool IsValidDate8(const QString& text);
 
-// The usual exchange of a screen: posts body as a form to Server().URL + path through Send2Srv
-// and gives the reply once CheckReply passed it. Throws EResponseError.
+// The one exchange of every screen with the bank: posts body with its one header line to
+// Server().URL + path through Send2Srv and gives the reply once CheckReply passed it; throws
+// EResponseError with the text to show. The body may hold a password, so the sent copy is wiped
+// however the exchange ends: move it in.
+ReplyDocument PostRequest(const QString& path, const QString& headers, QByteArray body);
+// PostRequest of a form body.
 ReplyDocument PostForm(const QString& path, const FormBody& body);
 
 // The customer's trade type, asked once per logon; -1 after showing the error when it cannot be

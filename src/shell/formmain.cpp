@@ -1,9 +1,8 @@
 #include "shell/formmain.h"
 
 #include "platform/dialogs.h"
-#include "server/session.h"
 #include "shell/artwork.h"
-#include "shell/screentable.h"
+#include "shell/session.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -217,7 +216,7 @@ void TFormMain::TreeMenuClick()
 
 void TFormMain::OpenScreen(int screenCode)
 {
-    const TScreenEntry* entry = FindScreenEntry(screenCode);
+    const TScreenEntry* entry = FindScreenEntry(Screens, screenCode);
     if (!entry)
         return;
     if (entry->NeedsLogon == Logon::Needed && !ensureOnline())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/mainconfig.h"
+#include "shell/screenentry.h"
 
 #include <QHash>
 #include <QPointer>
@@ -13,7 +14,6 @@ class QDialog;
 class QSplitter;
 class QToolButton;
 class QTreeWidget;
-struct TScreenEntry;
 
 // The main window: the banner with the five buttons, the function menu, and the work area that
 // shows one screen at a time. It also holds the server settings read from ClientSys.ini.
@@ -33,6 +33,7 @@ public:
     const QString MainPlatV6Path = QStringLiteral("/NQRB/NECV6B2BMainPlat");
 
     // Seams that the parts built elsewhere fill in at start-up; each may stay empty.
+    std::span<const TScreenEntry> Screens;      // what each menu code opens
     std::function<void()> Logon;                // the interactive logon behind btnEnterClick
     std::function<void()> ResetPayFileOnLogoff; // the pay-and-deduct file screen forgets its server lists
     std::function<void()> BlankTransport;       // logoff: the browser transport drops its page

@@ -36,7 +36,7 @@ TPayeeInfo makeOwnBankPayee(const QString& accNo, const QString& name)
 
 void BatchFixture::SetUp()
 {
-    data = std::make_unique<TDataMain>(dir.path());
+    world.startDataService();
     // 東 and 誠 carry "|" and "\" as GBK trail bytes.
     data->PayerBook = {makePayer(QStringLiteral("6222000011112222"), QStringLiteral("東方誠信贸易有限公司"),
                                  QStringLiteral("0")),

@@ -3,7 +3,7 @@
 #include "batch/batchmodel.h"
 #include "records/payinfo.h"
 #include "shell/datamain.h"
-#include "support/tempdir.h"
+#include "support/testworld.h"
 
 #include <memory>
 #include <ostream>
@@ -17,7 +17,8 @@ inline void PrintTo(const QString& text, std::ostream* out)
 // The record lines of a batch, numbered as the export numbers them.
 QStringList RecordLines(const PaymentList& batch);
 
-// A data directory with a small payer book and payee books, and payments made from them.
+// A data directory with a small payer book and payee books, and payments made from them; its data
+// service is DataMain() for the test.
 class BatchFixture : public ::testing::Test
 {
 protected:
@@ -27,6 +28,7 @@ protected:
     // A payment to another bank's account that is only in the local book.
     TPayMoneyInfo paymentToOtherBank(const char* amount) const;
 
-    TempDataDir dir;
-    std::unique_ptr<TDataMain> data;
+    TestWorld world;
+    TempDataDir& dir = world.dir;
+    std::unique_ptr<TDataMain>& data = world.data;
 };

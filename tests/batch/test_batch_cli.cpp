@@ -2,30 +2,13 @@
 
 #include "batch/batchsheet.h"
 #include "platform/gbk.h"
-
-#include <QProcess>
+#include "support/clirunner.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(CHENGLAN_BINARY_DIR "/src/cli/chenglan-cli"), arguments);
-    EXPECT_TRUE(process.waitForFinished(20000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 class BatchCliTest : public BatchFixture
 {
@@ -39,15 +22,15 @@ TEST_F(BatchCliTest, CheckNamesTheLinesTheImportRefuses)
     const QString zero = payment(0, 0, "5", u"货款"_s).ToLine(3).replace(u"|5|01|"_s, u"|0|01|"_s);
     const QString text = good + u"\r\n002|短\r\n" + zero + u"\r\n\r\n003|after the end\r\n";
     dir.write(u"bad.txt"_s, Gbk::encode(text));
-    const CliRun bad = cli({u"batch"_s, u"check"_s, dir.file(u"bad.txt"_s)});
+    const CliRun bad = RunCli({u"batch"_s, u"check"_s, dir.file(u"bad.txt"_s)});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, u"2: 字段不足14项\n3: 金额必须大于0\n");
 
     dir.write(u"good.txt"_s, BatchTextBytes({payment(0, 0, "5", u"货款"_s), paymentToOtherBank("7")}));
-    const CliRun ok = cli({u"batch"_s, u"check"_s, dir.file(u"good.txt"_s)});
+    const CliRun ok = RunCli({u"batch"_s, u"check"_s, dir.file(u"good.txt"_s)});
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_TRUE(ok.out.isEmpty());
-    EXPECT_EQ(cli({u"batch"_s, u"check"_s, dir.file(u"missing.txt"_s)}).exitCode, 2);
+    EXPECT_EQ(RunCli({u"batch"_s, u"check"_s, dir.file(u"missing.txt"_s)}).exitCode, 2);
 }
 
 TEST_F(BatchCliTest, FromSheetWritesTheRecordLinesWithTheBooksApplied)
@@ -59,8 +42,8 @@ TEST_F(BatchCliTest, FromSheetWritesTheRecordLinesWithTheBooksApplied)
     rows[1][6] = u"\t旧户名 "_s; // the payee book's name wins
     ASSERT_TRUE(WriteWorkbook(dir.file(u"in.xlsx"_s), rows));
 
-    const CliRun run = cli({u"batch"_s, u"from-sheet"_s, dir.file(u"in.xlsx"_s), dir.file(u"out.txt"_s),
-                            u"--data-dir"_s, dir.path()});
+    const CliRun run = RunCli({u"batch"_s, u"from-sheet"_s, dir.file(u"in.xlsx"_s), dir.file(u"out.txt"_s),
+                               u"--data-dir"_s, dir.path()});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(dir.read(u"out.txt"_s), BatchTextBytes(batch));
 }

@@ -4,15 +4,15 @@
 #include "batch/batchtext.h"
 #include "batch/fmbatch.h"
 #include "batch/fmselaccount.h"
-#include "support/modalscript.h"
 #include "platform/gbk.h"
 #include "server/logon.h"
 #include "server/request.h"
 #include "server/serverconfig.h"
-#include "server/session.h"
 #include "shell/formmain.h"
+#include "shell/session.h"
 #include "shell/zurevgrid.h"
 #include "support/bankdprocess.h"
+#include "support/modalscript.h"
 #include "support/scripteddialogs.h"
 
 #include <QAction>
@@ -50,11 +50,7 @@ protected:
         dir.write(u"bank.xml"_s, kBankData);
         dir.write(u"param/ClientSys.ini"_s, "[B2B]\r\nURL=http://127.0.0.1:1\r\nVerTime=20261201\r\n");
         dir.write(u"param/Menu.ini"_s, Gbk::encode(u"[批量制单]\r\n批量制单=0\r\n"_s));
-        bank = std::make_unique<BankdProcess>(dir.file(u"bank.xml"_s));
-        ASSERT_TRUE(bank->isListening());
-        Session() = TUSER();
-        Server() = {bank->url(), u"20261201"_s};
-        SetDataMain(data.get());
+        ASSERT_TRUE(world.startBank(dir.file(u"bank.xml"_s)).isListening());
         main = std::make_unique<TFormMain>(dir.path());
         main->Logon = [this] { logOn(); };
         screen = std::make_unique<TFormBatch>();
@@ -64,9 +60,6 @@ protected:
     {
         screen.reset();
         main.reset();
-        SetDataMain(nullptr);
-        Session() = TUSER();
-        Server() = {};
     }
 
     // The logon behind the main window's button, as the clerk completes it.
@@ -112,8 +105,8 @@ protected:
         EXPECT_TRUE(main->isEnabled());
     }
 
-    ScriptedDialogs dialogs;
-    std::unique_ptr<BankdProcess> bank;
+    ScriptedDialogs& dialogs = world.dialogs;
+    std::unique_ptr<BankdProcess>& bank = world.bank;
     std::unique_ptr<TFormMain> main;
     std::unique_ptr<TFormBatch> screen;
     int logons = 0;

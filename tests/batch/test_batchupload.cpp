@@ -3,7 +3,7 @@
 #include "batch/batchtext.h"
 #include "batch/batchupload.h"
 #include "platform/gbk.h"
-#include "server/session.h"
+#include "shell/session.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "batch/fmselaccount.h"
 #include "books/fmdefpayee.h"
-#include "support/modalscript.h"
 #include "platform/gbk.h"
 #include "shell/zurevgrid.h"
+#include "support/modalscript.h"
 #include "support/scripteddialogs.h"
 
 #include <QAction>
@@ -21,13 +21,6 @@ using namespace Qt::StringLiterals;
 class DefMoneyTest : public BatchFixture
 {
 protected:
-    void SetUp() override
-    {
-        BatchFixture::SetUp();
-        SetDataMain(data.get());
-    }
-    void TearDown() override { SetDataMain(nullptr); }
-
     static QString text(QWidget& dialog, const char* name)
     {
         if (auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name)))
@@ -39,7 +32,7 @@ protected:
         entry::child<QAction>(dialog, action)->trigger();
     }
 
-    ScriptedDialogs dialogs;
+    ScriptedDialogs& dialogs = world.dialogs;
 };
 
 } // namespace

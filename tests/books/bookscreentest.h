@@ -1,11 +1,10 @@
 #pragma once
 
 #include "bookfixtures.h"
-#include "support/modalscript.h"
 #include "shell/datamain.h"
 #include "shell/zurevgrid.h"
-#include "support/scripteddialogs.h"
-#include "support/tempdir.h"
+#include "support/modalscript.h"
+#include "support/testworld.h"
 
 #include <QAction>
 #include <QTest>
@@ -18,20 +17,15 @@
 class BookScreenTest : public ::testing::Test
 {
 protected:
-    TempDataDir dir;
-    std::unique_ptr<TDataMain> data;
-    ScriptedDialogs dialogs;
+    TestWorld world;
+    TempDataDir& dir = world.dir;
+    std::unique_ptr<TDataMain>& data = world.data;
+    ScriptedDialogs& dialogs = world.dialogs;
 
     void SetUp() override { Restart(); }
-    void TearDown() override { SetDataMain(nullptr); }
 
     // A new data service over the same directory: the books as they are on disk.
-    void Restart()
-    {
-        SetDataMain(nullptr);
-        data = std::make_unique<TDataMain>(dir.path());
-        SetDataMain(data.get());
-    }
+    void Restart() { world.startDataService(); }
 
     static QAction* Action(QWidget& screen, const QString& name)
     {

@@ -1,3 +1,4 @@
+#include "app/screentable.h"
 #include "books/fmpayeebook.h"
 #include "books/fmpayerbook.h"
 #include "books/fmpaylocalbook.h"
@@ -21,6 +22,7 @@ protected:
                               u"转账用途=12\r\n"));
         BookScreenTest::SetUp();
         form = std::make_unique<TFormMain>(dir.path());
+        form->Screens = ScreenTable();
         form->resize(1000, 700);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));

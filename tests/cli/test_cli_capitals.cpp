@@ -1,35 +1,15 @@
-#include <QProcess>
+#include "support/clirunner.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct CliRun
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(CHENGLAN_CLI), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
-
 TEST(CliCapitals, PrintsCapitalsInUtf8)
 {
-    const CliRun run = runCli({QStringLiteral("capitals"), QStringLiteral("1234567.89")});
+    const CliRun run = RunCli({QStringLiteral("capitals"), QStringLiteral("1234567.89")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, u"壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分\n");
     EXPECT_EQ(run.err, u"");
 
-    EXPECT_EQ(runCli({QStringLiteral("capitals"), QStringLiteral("-12.30")}).out, u"负壹拾贰元叁角\n");
+    EXPECT_EQ(RunCli({QStringLiteral("capitals"), QStringLiteral("-12.30")}).out, u"负壹拾贰元叁角\n");
 }
 
 TEST(CliCapitals, RejectsWhatItCannotWriteWithOneLineOnStderr)
@@ -38,7 +18,7 @@ TEST(CliCapitals, RejectsWhatItCannotWriteWithOneLineOnStderr)
          {QStringList{QStringLiteral("capitals"), QStringLiteral("1,000")},
           QStringList{QStringLiteral("capitals"), QStringLiteral("1234567890123")},
           QStringList{QStringLiteral("capitals")}}) {
-        const CliRun run = runCli(arguments);
+        const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
         EXPECT_EQ(run.out, u"");
         EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
@@ -47,7 +27,7 @@ TEST(CliCapitals, RejectsWhatItCannotWriteWithOneLineOnStderr)
 
 TEST(CliCapitals, IsListedInHelp)
 {
-    const CliRun run = runCli({QStringLiteral("--help")});
+    const CliRun run = RunCli({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.contains(u"capitals AMOUNT")) << run.out.toStdString();
 }

@@ -1,35 +1,8 @@
 #include "platform/spreadsheet.h"
+#include "support/clirunner.h"
 #include "support/tempdir.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
-
-namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList& arguments, const QByteArray& input = QByteArray())
-{
-    QProcess process;
-    process.start(QStringLiteral(CHENGLAN_BINARY_DIR "/src/cli/chenglan-cli"), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    CliRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-} // namespace
 
 TEST(SheetCli, WritesStandardInputAndDumpsItBack)
 {
@@ -40,10 +13,10 @@ TEST(SheetCli, WritesStandardInputAndDumpsItBack)
     for (const char* name : {"out.xls", "out.xlsx"}) {
         SCOPED_TRACE(name);
         const QString path = dir.file(QString::fromUtf8(name));
-        const CliRun written = runCli({QStringLiteral("sheet"), QStringLiteral("write"), path}, input);
+        const CliRun written = RunCli({QStringLiteral("sheet"), QStringLiteral("write"), path}, input);
         ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
         EXPECT_EQ(ReadSheet(path)->cell(2, 1), QStringLiteral("62220212345678901234"));
-        const CliRun dump = runCli({QStringLiteral("sheet"), QStringLiteral("dump"), path,
+        const CliRun dump = RunCli({QStringLiteral("sheet"), QStringLiteral("dump"), path,
                                     QStringLiteral("--sheet"), QStringLiteral("1")});
         EXPECT_EQ(dump.exitCode, 0);
         EXPECT_EQ(dump.out, dumped);
@@ -81,7 +54,7 @@ TEST(SheetCli, BadFilesAndArgumentsExitWithTwoAndOneLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun run = runCli(QStringList{QStringLiteral("sheet")} + c.arguments, c.input);
+        const CliRun run = RunCli(QStringList{QStringLiteral("sheet")} + c.arguments, c.input);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();

@@ -9,10 +9,11 @@ TEST(Currency, ParsesPlainDecimalsExactly)
         const char16_t* text;
         std::optional<qint64> units;
     } cases[] = {
-        {u"1234.5", 12345000}, {u" 0.05 ", 500},  {u".5", 5000},     {u"5.", 50000},
-        {u"-12.30", -123000},  {u"+7", 70000},    {u"0.00005", 1},   {u"0.00004", 0},
-        {u"1,000", std::nullopt}, {u"abc", std::nullopt}, {u"", std::nullopt}, {u".", std::nullopt},
-        {u"1e5", std::nullopt},   {u"12.3.4", std::nullopt},
+        {u"1234.5", 12345000},  {u" 0.05 ", 500},          {u".5", 5000},
+        {u"5.", 50000},         {u"-12.30", -123000},      {u"+7", 70000},
+        {u"0.00005", 1},        {u"0.00004", 0},           {u"1,000", std::nullopt},
+        {u"abc", std::nullopt}, {u"", std::nullopt},       {u".", std::nullopt},
+        {u"1e5", std::nullopt}, {u"12.3.4", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto parsed = Currency::parse(c.text);

@@ -152,8 +152,7 @@ TEST(FormSelectUBankNo, SelectUBankNoReturnsTheChoiceOnlyOnOk)
 {
     TempDataDir data;
     writeReferenceFiles(data);
-    TDataMain dataMain(data.path());
-    SetDataMain(&dataMain);
+    const QString paramDir = data.file(QStringLiteral("param"));
     const auto answer = [](bool pressOk) {
         return [pressOk](TFormSelectUBankNo& dialog) {
             choose(box(dialog, "comUBranch"), 1);
@@ -164,11 +163,10 @@ TEST(FormSelectUBankNo, SelectUBankNoReturnsTheChoiceOnlyOnOk)
     };
     {
         ModalScript<TFormSelectUBankNo> ok(answer(true));
-        EXPECT_EQ(TFormSelectUBankNo::SelectUBankNo(), QStringLiteral("102100000028"));
+        EXPECT_EQ(TFormSelectUBankNo::SelectUBankNo(paramDir), QStringLiteral("102100000028"));
     }
     {
         ModalScript<TFormSelectUBankNo> cancel(answer(false));
-        EXPECT_TRUE(TFormSelectUBankNo::SelectUBankNo().isEmpty());
+        EXPECT_TRUE(TFormSelectUBankNo::SelectUBankNo(paramDir).isEmpty());
     }
-    SetDataMain(nullptr);
 }

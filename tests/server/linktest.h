@@ -3,12 +3,9 @@
 #include "server/logon.h"
 #include "server/request.h"
 #include "server/serverconfig.h"
-#include "server/session.h"
 #include "server/transport.h"
-
-#include "support/bankdprocess.h"
-#include "support/scripteddialogs.h"
-#include "support/tempdir.h"
+#include "shell/session.h"
+#include "support/testworld.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +14,11 @@
 class LinkTest : public ::testing::Test
 {
 protected:
-    static constexpr int kPostLimitMs = 800;
+    static constexpr int kPostLimitMs = TestWorld::kPostLimitMs;
 
-    explicit LinkTest(const QString& dataFile = {}) : bank(dataFile)
+    explicit LinkTest(const QString& dataFile = {}) : bank(world.startBank(dataFile))
     {
-        Session() = TUSER();
-        Server() = {bank.url(), QStringLiteral("20261201")};
-        SetTransportLimitsForTests({kPostLimitMs, 400, 400});
-    }
-    ~LinkTest() override
-    {
-        SetTransportLimitsForTests({});
-        Session() = TUSER();
-        Server() = {};
+        TestWorld::shortenTransportLimits();
     }
 
     // Logs on without the dialog, as the demo's preparing operator.
@@ -44,8 +33,9 @@ protected:
         dialogs.clear();
     }
 
-    BankdProcess bank;
-    ScriptedDialogs dialogs;
+    TestWorld world;
+    BankdProcess& bank;
+    ScriptedDialogs& dialogs = world.dialogs;
 };
 
 // The message of the EResponseError that action raises; "<none>" when it raises none.

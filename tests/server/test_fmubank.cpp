@@ -1,8 +1,11 @@
+#include "app/screentable.h"
 #include "platform/gbk.h"
 #include "server/fmubank.h"
+#include "shell/datamain.h"
 #include "support/modalscript.h"
 #include "support/scripteddialogs.h"
 #include "support/tempdir.h"
+#include "support/testworld.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -97,20 +102,20 @@ TEST(FormUBank, CancelledFileDialogDoesNothing)
     EXPECT_TRUE(d.dialogs.fileDialogs()[0].filter.isEmpty());
 }
 
-TEST(FormUBank, ExecuteUpdatesTheProgramsParameterDirectory)
+TEST(FormUBank, MenuCodeEightUpdatesTheProgramsParameterDirectory)
 {
-    TempDataDir data;
-    ScriptedDialogs dialogs;
-    TDataMain dataMain(data.path());
-    SetDataMain(&dataMain);
+    TestWorld world;
+    TempDataDir& data = world.dir;
+    ScriptedDialogs& dialogs = world.dialogs;
+    world.startDataService();
     data.write(QStringLiteral("zhlhh/AREACODE.TXT"), Gbk::encode(u"北京|北京市|1000|\r\n"));
     dialogs.openFile(data.file(QStringLiteral("zhlhh/AREACODE.TXT")));
     ModalScript<TFormUBank> update([](TFormUBank& form) {
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         form.reject();
     });
-    TFormUBank::Execute(nullptr);
-    SetDataMain(nullptr);
+    const std::unique_ptr<QWidget> dialog(CreateScreen(*FindScreenEntry(8)));
+    static_cast<QDialog&>(*dialog).exec();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("文件已更新完成！")});
     EXPECT_TRUE(data.read(QStringLiteral("param/AreaPeov.xml")).contains("AreaCode=\"1000\""));
 }

@@ -1,5 +1,5 @@
 #include "linktest.h"
-#include "modaldriver.h"
+#include "support/modalscript.h"
 
 #include "server/fmlogon.h"
 
@@ -77,26 +77,25 @@ protected:
     // open afterwards (a refused logon) then does stillOpen and cancels.
     void runLogon(const Typed& typed, std::function<void(TfmLogon*)> stillOpen = {})
     {
-        modal.whenShown<TfmLogon>([this, typed, stillOpen](TfmLogon* dialog) {
+        ModalScript<TfmLogon> logon([this, typed, stillOpen](TfmLogon& dialog) {
             mainWindowEnabledDuringLogon = mainWindow.isEnabled();
-            type(dialog, typed);
-            clickLogon(dialog);
-            if (dialog->isVisible()) {
+            type(&dialog, typed);
+            clickLogon(&dialog);
+            if (dialog.isVisible()) {
                 if (stillOpen)
-                    stillOpen(dialog);
-                QTest::mouseClick(child<QPushButton>(dialog, "Button2"), Qt::LeftButton);
+                    stillOpen(&dialog);
+                QTest::mouseClick(child<QPushButton>(&dialog, "Button2"), Qt::LeftButton);
             }
         });
-        modal.whenShown<TFormShowUpdateMsg>(
-            [this](TFormShowUpdateMsg* notice) {
-                announcement = child<QLabel>(notice, "txt1")->text();
-                QTest::mouseClick(child<QPushButton>(notice, "btn2"), Qt::LeftButton);
+        ModalScript<TFormShowUpdateMsg> notice(
+            [this](TFormShowUpdateMsg& shown) {
+                announcement = child<QLabel>(&shown, "txt1")->text();
+                QTest::mouseClick(child<QPushButton>(&shown, "btn2"), Qt::LeftButton);
             },
-            5000, false);
+            ModalScript<TFormShowUpdateMsg>::Expect::Optional);
         RunLogon(&mainWindow);
     }
 
-    ModalDriver modal;
     QWidget mainWindow;
     bool mainWindowEnabledDuringLogon = true;
     QString announcement;
@@ -224,9 +223,9 @@ TEST_F(LogonTest, CancelLeavesTheSessionAsItWas)
     ASSERT_TRUE(bank.isListening());
     Session().CNAME = QStringLiteral("earlier/update.exe");
     Session().TradeType = 0;
-    modal.whenShown<TfmLogon>([](TfmLogon* dialog) {
-        type(dialog, kPreparer);
-        QTest::mouseClick(child<QPushButton>(dialog, "Button2"), Qt::LeftButton);
+    ModalScript<TfmLogon> logon([](TfmLogon& dialog) {
+        type(&dialog, kPreparer);
+        QTest::mouseClick(child<QPushButton>(&dialog, "Button2"), Qt::LeftButton);
     });
     RunLogon(&mainWindow);
     EXPECT_FALSE(Session().Online);
@@ -305,7 +304,7 @@ TEST_F(LogonTest, PasswordsOfSixToTwelveCharactersOfAnyKindAreAccepted)
         Session() = TUSER();
         TfmLogon dialog;
         dialog.show();
-        modal.whenShown<TFormShowUpdateMsg>([](TFormShowUpdateMsg* notice) { notice->accept(); });
+        ModalScript<TFormShowUpdateMsg> notice([](TFormShowUpdateMsg& shown) { shown.accept(); });
         type(&dialog, {QStringLiteral("3201000001"), QString::fromLatin1(op), QString::fromLatin1(password)});
         clickLogon(&dialog);
         EXPECT_TRUE(Session().Online) << op;

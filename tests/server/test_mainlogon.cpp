@@ -1,8 +1,8 @@
 #include "linktest.h"
-#include "modaldriver.h"
+#include "support/modalscript.h"
 
+#include "app/serverlink.h"
 #include "server/fmlogon.h"
-#include "server/serverlink.h"
 #include "shell/formmain.h"
 
 #include <QDir>
@@ -40,7 +40,6 @@ protected:
     }
 
     TempDataDir data;
-    ModalDriver modal;
 };
 
 } // namespace
@@ -52,13 +51,13 @@ TEST_F(MainWindowLogonTest, TheDemoOperatorLogsOnAndOffThroughTheMainWindow)
     ConnectServerLink(form);
     EXPECT_EQ(Server().URL, bank.url());
 
-    modal.whenShown<TfmLogon>([](TfmLogon* dialog) {
-        dialog->findChild<QLineEdit*>(QStringLiteral("edtCustId"))->setText(QStringLiteral("3201000001"));
-        dialog->findChild<QLineEdit*>(QStringLiteral("EdtOperId"))->setText(QStringLiteral("000001"));
-        dialog->findChild<QLineEdit*>(QStringLiteral("edtLogpwd"))->setText(QStringLiteral("demo1234"));
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    ModalScript<TfmLogon> logon([](TfmLogon& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtCustId"))->setText(QStringLiteral("3201000001"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("EdtOperId"))->setText(QStringLiteral("000001"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtLogpwd"))->setText(QStringLiteral("demo1234"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
     });
-    modal.whenShown<TFormShowUpdateMsg>([](TFormShowUpdateMsg* notice) { notice->accept(); });
+    ModalScript<TFormShowUpdateMsg> notice([](TFormShowUpdateMsg& shown) { shown.accept(); });
     click(form, "btnEnter");
     EXPECT_TRUE(Session().Online);
     EXPECT_EQ(Session().CUSTOMERID, QStringLiteral("3201000001"));

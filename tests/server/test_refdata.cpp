@@ -1,10 +1,10 @@
 #include "platform/gbk.h"
 #include "records/branchchoices.h"
 #include "server/refdata.h"
+#include "support/clirunner.h"
 #include "support/tempdir.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -234,7 +234,6 @@ TEST(RefDataRoundTrip, AwkwardNamesReadBackUnchanged)
 
 TEST(RefDataCommandLine, ConvertsAndListsOutlets)
 {
-    const QString cli = QStringLiteral(CHENGLAN_BINARY_DIR "/src/cli/chenglan-cli");
     TempDataDir data;
     data.write(QStringLiteral("in/ubankcode.txt"),
                Gbk::encode(u"102|1000|工商银行北京西单支行|102100000011|\r\n"
@@ -242,12 +241,10 @@ TEST(RefDataCommandLine, ConvertsAndListsOutlets)
                            u"102|1000|工商银行北京东城支行|102100000028|\r\n"));
     data.write(QStringLiteral("in/AREACODE.TXT"), Gbk::encode(u"北京|北京市|1000|9|\r\n"));
     const auto run = [&](const QStringList& arguments, QString* out, QString* err) {
-        QProcess process;
-        process.start(cli, arguments + QStringList{QStringLiteral("--data-dir"), data.path()});
-        EXPECT_TRUE(process.waitForFinished(20000));
-        *out = QString::fromUtf8(process.readAllStandardOutput());
-        *err = QString::fromUtf8(process.readAllStandardError());
-        return process.exitCode();
+        const CliRun done = RunCli(arguments + QStringList{QStringLiteral("--data-dir"), data.path()});
+        *out = done.out;
+        *err = done.err;
+        return done.exitCode;
     };
     QString out, err;
     EXPECT_EQ(run({QStringLiteral("refdata"), QStringLiteral("outlet"),

@@ -1,8 +1,10 @@
 #include "server/request.h"
-#include "server/session.h"
 #include "server/transport.h"
+#include "shell/session.h"
 
 #include "platform/gbk.h"
+
+#include "support/testworld.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,7 @@ TEST(FormBody, ValuesCannotAddOrChangeFields)
 
 TEST(FormBody, SessionHeadTailAndOtherEncodings)
 {
+    TestWorld world;
     Session().SKEY = QStringLiteral("K1");
     Session().CUSTOMERID = QStringLiteral("C1");
     Session().USERID = QStringLiteral("U1");
@@ -138,7 +141,6 @@ TEST(FormBody, SessionHeadTailAndOtherEncodings)
     EXPECT_EQ(body,
               QByteArray("TXCODE=NC1001&SKEY=K1&CUSTOMERID=C1&USERID=U1&PT_LANGUAGE=CN&QRB_IBSVersion=V6"
                          "&PT_STYLE=8&resType=HTM&NAME=\xE4\xB8\xAD%3D1&KEY=a%20b%26"));
-    Session() = TUSER();
 }
 
 TEST(ReplyTextForParsing, TurnsRenderedXmlBackIntoXml)

@@ -2,9 +2,8 @@
 #include "server/serverconfig.h"
 #include "server/transport.h"
 
-#include "support/bankdprocess.h"
-#include "support/scripteddialogs.h"
 #include "support/tempdir.h"
+#include "support/testworld.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -23,10 +22,9 @@ QString post(const QString& url, const QByteArray& body)
 class TransportTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { SetTransportLimitsForTests({}); }
-
-    BankdProcess bank;
-    ScriptedDialogs dialogs;
+    TestWorld world;
+    BankdProcess& bank = world.startBank();
+    ScriptedDialogs& dialogs = world.dialogs;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "records/printers.h"
 #include "shell/datamain.h"
 #include "support/tempdir.h"
+#include "support/testworld.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -191,13 +192,8 @@ TEST(GridLayout, MissingOrDamagedFileStartsANewDocument)
 
 TEST(DataMain, GlobalAccessor)
 {
-    TempDataDir dir;
-    {
-        TDataMain data(dir.path());
-        SetDataMain(&data);
-        EXPECT_EQ(&DataMain(), &data);
-        SetDataMain(nullptr);
-    }
+    TestWorld world;
+    EXPECT_EQ(&DataMain(), &world.startDataService());
 }
 
 TEST(PayeeImport, ReadsWorksheetOneOfBothFormatsUpToFiftyBlankRows)

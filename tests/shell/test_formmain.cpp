@@ -1,9 +1,9 @@
+#include "app/screentable.h"
 #include "platform/gbk.h"
-#include "server/session.h"
 #include "shell/datamain.h"
 #include "shell/formmain.h"
-#include "support/scripteddialogs.h"
-#include "support/tempdir.h"
+#include "shell/session.h"
+#include "support/testworld.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -30,7 +30,6 @@ class FormMainTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Session() = TUSER();
         data.write(QStringLiteral("param/Menu.ini"),
                    Gbk::encode(u"[名册]\r\n付款人名册=9\r\n收款人名册=10\r\n[查询]\r\n账户明细联机查询=6\r\n"
                                u"更新客户端软件参数=5\r\n[维护]\r\n他行信息文件更新=8\r\n未知=42\r\n"));
@@ -38,18 +37,13 @@ protected:
                    Gbk::encode(u"[B2B]\r\nURL=http://127.0.0.1:9\r\nVerTime=20261201\r\n"
                                u"WebSite=https://ebank.chenglan.example/\r\n"));
     }
-    void TearDown() override
-    {
-        form.reset();
-        SetDataMain(nullptr);
-        Session() = TUSER();
-    }
+    void TearDown() override { form.reset(); }
 
     TFormMain& openMain()
     {
         form = std::make_unique<TFormMain>(data.path());
-        dataMain = std::make_unique<TDataMain>(data.path());
-        SetDataMain(dataMain.get());
+        form->Screens = ScreenTable();
+        world.startDataService();
         form->RunModal = [this](QDialog& dialog) { modalCaptions.append(dialog.windowTitle()); };
         form->resize(1000, 700);
         form->show();
@@ -84,10 +78,10 @@ protected:
         return form->CurrentScreen() ? form->CurrentScreen()->windowTitle() : QString();
     }
 
-    TempDataDir data;
-    ScriptedDialogs dialogs;
+    TestWorld world;
+    TempDataDir& data = world.dir;
+    ScriptedDialogs& dialogs = world.dialogs;
     std::unique_ptr<TFormMain> form;
-    std::unique_ptr<TDataMain> dataMain;
     QStringList modalCaptions;
 };
 

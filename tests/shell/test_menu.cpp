@@ -1,7 +1,7 @@
+#include "app/screentable.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "shell/mainconfig.h"
-#include "shell/screentable.h"
 
 #include <algorithm>
 #include <numeric>

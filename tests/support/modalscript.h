@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -9,12 +10,22 @@
 #include <functional>
 
 // Plays the clerk in the next modal dialog of type Dialog: once the dialog runs its own event
-// loop, act is called with it and must close it. A dialog that never comes fails the test when
-// the script goes out of scope, and a dialog act leaves open is rejected, so no test hangs.
+// loop, act is called with it and must close it. A required dialog that never comes fails the
+// test when the script goes out of scope, and a dialog act leaves open is rejected, so no test
+// hangs. An optional dialog (a notice the bank may or may not send) is answered when it comes
+// within the wait and otherwise left alone.
 template <class Dialog> class ModalScript
 {
 public:
-    explicit ModalScript(std::function<void(Dialog&)> act) : m_act(std::move(act))
+    enum class Expect
+    {
+        Required,
+        Optional
+    };
+
+    explicit ModalScript(std::function<void(Dialog&)> act, Expect expect = Expect::Required,
+                         int waitMs = 5000)
+        : m_act(std::move(act)), m_expect(expect), m_waitMs(waitMs)
     {
         m_clock.start();
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
@@ -23,8 +34,9 @@ public:
     ~ModalScript()
     {
         m_timer.stop();
-        if (!m_ran)
-            ADD_FAILURE() << "the expected dialog was not shown";
+        if (!m_ran && m_expect == Expect::Required)
+            ADD_FAILURE() << "the expected dialog " << Dialog::staticMetaObject.className()
+                          << " was not shown";
     }
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;
@@ -41,16 +53,19 @@ private:
             m_act(*dialog);
             if (dialog->isVisible()) {
                 ADD_FAILURE() << "the dialog was left open";
-                dialog->reject();
+                static_cast<QDialog*>(dialog)->reject();
             }
-        } else if (m_clock.elapsed() > 5000) {
+        } else if (m_clock.elapsed() > m_waitMs) {
             m_timer.stop();
-            if (modal)
+            // A required dialog that did not come: close whatever blocks instead, so the test ends.
+            if (modal && m_expect == Expect::Required)
                 modal->close();
         }
     }
 
     std::function<void(Dialog&)> m_act;
+    Expect m_expect;
+    int m_waitMs;
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_ran = false;

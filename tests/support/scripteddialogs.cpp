@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
-ScriptedDialogs::ScriptedDialogs()
+ScriptedDialogs::ScriptedDialogs() : m_previous(&Dialogs())
 {
     SetDialogService(this);
 }
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    SetDialogService(nullptr);
+    // An answer queued for a box that never came means the test did not see what it scripted.
+    if (!allAnswered())
+        ADD_FAILURE() << "scripted answers were never used: " << m_answers.size() << " answers, "
+                      << m_inputs.size() << " inputs, " << m_openNames.size() << " open and "
+                      << m_saveNames.size() << " save file names";
+    SetDialogService(m_previous);
 }
 
 QStringList ScriptedDialogs::texts() const
@@ -46,7 +51,8 @@ DialogAnswer ScriptedDialogs::message(const MessageRequest& request)
     return next;
 }
 
-std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const QString& prompt, const QString&)
+std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const QString& prompt,
+                                                  const QString&)
 {
     m_shown.append({caption, prompt, DialogIcon::None, DialogButtons::OkCancel});
     if (m_inputs.empty()) {

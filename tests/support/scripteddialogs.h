@@ -8,8 +8,9 @@
 #include <deque>
 
 // The dialog service of the tests: answers from queues filled in advance, records every box.
-// A box that needs an answer (anything but a plain OK box) with nothing queued fails the test.
-// Install it with a ScriptedDialogs::Scope for the length of a test.
+// A box that needs an answer (anything but a plain OK box) with nothing queued fails the test, and
+// so does an answer still queued when the script ends. It is installed while it lives and puts
+// back the service it replaced.
 class ScriptedDialogs final : public DialogService
 {
 public:
@@ -26,7 +27,10 @@ public:
 
     void answer(DialogAnswer next) { m_answers.push_back(next); }
     // The text typed into the next input box; nullopt cancels it.
-    void input(const std::optional<QString>& next) { m_inputs.push_back({next.has_value(), next.value_or(QString())}); }
+    void input(const std::optional<QString>& next)
+    {
+        m_inputs.push_back({next.has_value(), next.value_or(QString())});
+    }
     void openFile(const QString& path) { m_openNames.push_back(path); }
     void saveFile(const QString& path) { m_saveNames.push_back(path); }
 
@@ -46,6 +50,7 @@ public:
     bool openExternal(const QUrl& url) override;
 
 private:
+    DialogService* m_previous;
     std::deque<DialogAnswer> m_answers;
     std::deque<std::pair<bool, QString>> m_inputs; // (confirmed, text)
     std::deque<QString> m_openNames;

@@ -1,4 +1,4 @@
-#include "server/serverlink.h"
+#include "app/serverlink.h"
 
 #include "server/fmlogon.h"
 #include "server/serverconfig.h"

@@ -1,4 +1,4 @@
-#include "shell/screentable.h"
+#include "app/screentable.h"
 
 #include "batch/fmbatch.h"
 #include "books/fmpayeebook.h"
@@ -7,7 +7,6 @@
 #include "books/fmusagebook.h"
 #include "server/fmubank.h"
 #include "shell/datamain.h"
-#include "shell/formplaceholder.h"
 
 #include <QDialog>
 
@@ -24,8 +23,8 @@ QWidget* MakeUBankDialog()
     return new TFormUBank(DataMain().ParamDir());
 }
 
-// Replace nullptr with &MakeScreen<TClass> (or a function returning the long-lived instance)
-// once the screen exists.
+// A new screen is one line here: its code, class, caption, how it shows, whether it needs the
+// logon, and its factory (nullptr opens a placeholder with the caption).
 constexpr TScreenEntry kScreens[] = {
     {0, "TFormBatch", u"批量制单", Work, NoLogon, &MakeScreen<TFormBatch>},
     {1, "TfmPayFile", u"浏览转化外部文件", Work, NoLogon, nullptr},
@@ -56,19 +55,5 @@ std::span<const TScreenEntry> ScreenTable()
 
 const TScreenEntry* FindScreenEntry(int screenCode)
 {
-    for (const TScreenEntry& entry : kScreens) {
-        if (entry.ScreenCode == screenCode)
-            return &entry;
-    }
-    return nullptr;
-}
-
-QWidget* CreateScreen(const TScreenEntry& entry)
-{
-    if (entry.Create)
-        return entry.Create();
-    const QString caption = QString::fromUtf16(entry.Caption);
-    if (entry.Show == ShowHow::Modal)
-        return new TDialogPlaceholder(caption);
-    return new TFormPlaceholder(caption);
+    return FindScreenEntry(kScreens, screenCode);
 }

@@ -1,4 +1,4 @@
-#include "server/session.h"
+#include "shell/session.h"
 
 TUSER& Session()
 {

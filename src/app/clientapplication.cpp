@@ -1,4 +1,4 @@
-#include "shell/clientapplication.h"
+#include "app/clientapplication.h"
 
 #include "platform/dialogs.h"
 #include "server/request.h"

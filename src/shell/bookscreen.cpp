@@ -1,4 +1,4 @@
-#include "books/bookscreen.h"
+#include "shell/bookscreen.h"
 
 #include "platform/dialogs.h"
 #include "shell/zurevgrid.h"

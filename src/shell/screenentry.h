@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <span>
 
 class QWidget;
@@ -18,7 +16,7 @@ enum class Logon
     Needed, // the menu runs the logon first when the client is offline
 };
 
-// Makes a screen. nullptr in the table: the screen is not built yet and opens as a placeholder
+// Makes a screen. nullptr in a table: the screen is not built yet and opens as a placeholder
 // that shows its caption.
 using ScreenFactory = QWidget* (*)();
 
@@ -33,9 +31,8 @@ struct TScreenEntry
     ScreenFactory Create;
 };
 
-// The table of codes 0-17; nullptr for any other code.
-const TScreenEntry* FindScreenEntry(int screenCode);
-std::span<const TScreenEntry> ScreenTable();
+// The entry of screenCode in table; nullptr when it has none.
+const TScreenEntry* FindScreenEntry(std::span<const TScreenEntry> table, int screenCode);
 
 // The entry's screen (a QDialog for modal entries), or its placeholder. The caller owns it.
 QWidget* CreateScreen(const TScreenEntry& entry);

@@ -2,8 +2,13 @@
 
 #include "platform/gbk.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <set>
@@ -118,7 +123,143 @@ QString receivedXml(int count, const BankRequest& last)
     return QString::fromStdString(out.str());
 }
 
+// A malformed length is left to the HTTP parser, which refuses it.
+bool announcesMoreThan(const std::string& length, std::size_t limit)
+{
+    if (length.empty() ||
+        !std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return length.size() > 18 || std::stoull(length) > limit;
+}
+
 } // namespace
+
+bool IsPasswordField(const QString& name)
+{
+    return name.contains(u"PWD", Qt::CaseInsensitive) || name.contains(u"PASSWORD", Qt::CaseInsensitive);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A connection's socket with the bank's timeouts: every read waits at most the read timeout and
+// never past the request's deadline.
+class DeadlineStream : public httplib::Stream
+{
+public:
+    DeadlineStream(int socket, const ServerLimits& limits)
+        : m_socket(socket), m_limits(limits),
+          m_deadline(Clock::now() + std::chrono::milliseconds(limits.requestTimeoutMs))
+    {}
+
+    bool is_readable() const override { return waitFor(POLLIN, m_limits.readTimeoutMs); }
+    bool is_writable() const override { return waitFor(POLLOUT, m_limits.writeTimeoutMs); }
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (!is_readable())
+            return -1;
+        return ::recv(m_socket, ptr, size, 0);
+    }
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        size_t sent = 0;
+        while (sent < size) {
+            if (!waitFor(POLLOUT, m_limits.writeTimeoutMs))
+                return -1;
+            const ssize_t n = ::send(m_socket, ptr + sent, size - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return -1;
+            sent += size_t(n);
+        }
+        return ssize_t(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override
+    {
+        address(::getpeername, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override
+    {
+        address(::getsockname, ip, port);
+    }
+    socket_t socket() const override { return m_socket; }
+
+private:
+    bool waitFor(short events, int timeoutMs) const
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
+        if (events == POLLIN && left <= 0)
+            return false;
+        pollfd ready{m_socket, events, 0};
+        const int wait = events == POLLIN ? int(std::min<long long>(timeoutMs, left)) : timeoutMs;
+        return ::poll(&ready, 1, wait) > 0;
+    }
+    template <class Name> void address(Name name, std::string& ip, int& port) const
+    {
+        sockaddr_storage storage{};
+        socklen_t length = sizeof storage;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (name(m_socket, reinterpret_cast<sockaddr*>(&storage), &length) != 0)
+            return;
+        if (storage.ss_family == AF_INET) {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(&storage);
+            ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+            port = ntohs(in->sin_port);
+        } else if (storage.ss_family == AF_INET6) {
+            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&storage);
+            ::inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text);
+            port = ntohs(in6->sin6_port);
+        }
+        ip = text;
+    }
+
+    int m_socket;
+    const ServerLimits& m_limits;
+    Clock::time_point m_deadline;
+};
+
+} // namespace
+
+BankHttpServer::BankHttpServer(const ServerLimits& limits) : m_limits(limits)
+{
+    const int threads = limits.threads;
+    new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
+    set_payload_max_length(limits.maxBodyBytes);
+    const std::size_t maxBody = limits.maxBodyBytes;
+    // Runs after the headers and before the body: an announced body over the limit is refused
+    // unread, and the connection closed so that its bytes are never read.
+    set_pre_routing_handler([maxBody](const httplib::Request& request, httplib::Response& response) {
+        if (!announcesMoreThan(request.get_header_value("Content-Length"), maxBody))
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 413;
+        response.set_header("Connection", "close");
+        response.set_content("request body too large", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+}
+
+bool BankHttpServer::serveConnection(httplib::Stream& stream, int requestsLeft)
+{
+    bool closed = false;
+    return process_request(stream, requestsLeft <= 1, closed, nullptr) && !closed;
+}
+
+bool BankHttpServer::process_and_close_socket(socket_t sock)
+{
+    constexpr int kMaxRequestsPerConnection = 100;
+    for (int left = kMaxRequestsPerConnection; left > 0; --left) {
+        pollfd ready{sock, POLLIN, 0};
+        if (::poll(&ready, 1, m_limits.keepAliveMs) <= 0)
+            break;
+        DeadlineStream stream(sock, m_limits);
+        if (!serveConnection(stream, left))
+            break;
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return true;
+}
 
 QString BankRequest::field(const QString& name) const
 {
@@ -176,12 +317,27 @@ void BankServer::serve(const httplib::Request& request, httplib::Response& respo
     send(dispatch(parsed), response);
 }
 
+// The log answers the control requests, which must never hand back a password nor grow with what
+// strangers send: passwords are masked, file contents dropped, and the number of codes capped.
 void BankServer::record(const BankRequest& request)
 {
-    QPair<int, BankRequest>& entry = m_received[request.field(QStringLiteral("TXCODE"))];
+    constexpr qsizetype kMaxLoggedCodes = 256;
+    const QString txCode = request.field(QStringLiteral("TXCODE"));
+    if (!m_received.contains(txCode) && m_received.size() >= kMaxLoggedCodes)
+        return;
+    QPair<int, BankRequest>& entry = m_received[txCode];
     entry.first += 1;
     entry.second = request;
     entry.second.session = nullptr;
+    constexpr qsizetype kMaxLoggedValue = 4096;
+    for (auto& [name, value] : entry.second.fields) {
+        if (IsPasswordField(name))
+            value = QStringLiteral("********");
+        else if (value.size() > kMaxLoggedValue)
+            value.truncate(kMaxLoggedValue);
+    }
+    for (UploadedFile& file : entry.second.files)
+        file.bytes.clear();
 }
 
 // The session check lives here so that no transaction can forget it.

@@ -10,14 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <httplib.h>
+
+#include <cstddef>
 #include <functional>
 #include <mutex>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
 
 // A logged-on operator, known by the SKEY handed out at logon.
 struct BankSession
@@ -102,9 +99,42 @@ private:
     BankState m_state;
     QHash<QString, Transaction> m_transactions;
     QHash<QString, Fault> m_faults;
-    QHash<QString, QPair<int, BankRequest>> m_received; // by TXCODE: count and the last one
+    QHash<QString, QPair<int, BankRequest>> m_received; // by TXCODE: count and the last one, without
+                                                        // passwords or file contents
     std::mutex m_mutex;
 };
+
+// The limits that keep slow, idle or oversized clients from starving the others.
+struct ServerLimits
+{
+    int threads = 128;            // connections served at once; more wait to be accepted
+    int readTimeoutMs = 2000;     // a client silent this long is cut off
+    int requestTimeoutMs = 10000; // a request not read whole by then is cut off, however it trickles
+    int writeTimeoutMs = 2000;
+    int keepAliveMs = 2000;              // an idle connection is closed after this
+    std::size_t maxBodyBytes = 32 << 20; // checked from the headers, before the body is read
+};
+
+// The HTTP server of the stand-in bank: cpp-httplib's parser and routing over a connection loop
+// of its own, which bounds each request's time as a whole and answers a client that half-closed
+// after sending (cpp-httplib takes such a socket for dead).
+class BankHttpServer : public httplib::Server
+{
+public:
+    explicit BankHttpServer(const ServerLimits& limits = {});
+
+protected:
+    // One request of a connection; false when the connection is done.
+    bool serveConnection(httplib::Stream& stream, int requestsLeft);
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+
+    ServerLimits m_limits;
+};
+
+// LOG_PWD, PASSWORD and the like: values never logged nor handed back.
+bool IsPasswordField(const QString& name);
 
 // Every transaction the stand-in answers: the one place where they are registered.
 void RegisterTransactions(BankServer& server);

@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
     }
     BankServer bank(data);
     RegisterTransactions(bank);
-    httplib::Server server;
+    BankHttpServer server;
     bank.mount(server);
     const char* host = "127.0.0.1";
     const int bound =

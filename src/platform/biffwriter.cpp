@@ -117,7 +117,6 @@ public:
     {
         m_body.u32(quint32(m_strings.cells.size()));
         m_body.u32(quint32(m_strings.unique.size()));
-        m_headerSize = m_body.size();
         for (qsizetype i = 0; i < m_strings.unique.size(); ++i)
             writeString(m_strings.unique[i], i % m_bucketSize == 0);
         flush();
@@ -127,29 +126,19 @@ public:
 private:
     int room() const { return kMaxRecordData - int(m_body.size()); }
 
-    static constexpr int kMaxContinuedData = kMaxRecordData - 1; // after the option byte
-
     void flush()
     {
         m_stream.record(m_records == 0 ? Rec::Sst : Rec::Continue, m_body);
         ++m_records;
         m_body = LeBytes();
-        m_headerSize = 0;
     }
 
     void writeString(const QString& text, bool startsBucket)
     {
         const bool wide = needsWideChars(text);
         const int charBytes = wide ? 2 : 1;
-        const qsizetype bytes = 3 + text.size() * charBytes;
         const bool headerFits = room() >= 3 + (text.isEmpty() ? 0 : charBytes);
-        // freexl (1.0.6) reads a string split over two records but garbles one split over three,
-        // so a string that fits in a fresh record and one CONTINUE starts in a fresh record.
-        // Excel and LibreOffice read either layout.
-        const bool avoidableThirdRecord = bytes > room() + kMaxContinuedData &&
-                                          bytes <= kMaxRecordData + kMaxContinuedData &&
-                                          m_body.size() > m_headerSize;
-        if (!headerFits || avoidableThirdRecord)
+        if (!headerFits)
             flush();
         if (startsBucket) {
             const qsizetype offsetInRecord = 4 + m_body.size();
@@ -204,7 +193,6 @@ private:
     const SharedStrings& m_strings;
     qsizetype m_bucketSize = 8;
     LeBytes m_body;
-    qsizetype m_headerSize = 0;
     int m_records = 0;
     std::vector<Bucket> m_buckets;
 };

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <QtEndian>
+
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -156,4 +159,174 @@ QByteArray BuildCompoundFile(const QString& streamName, QByteArray stream)
     file += fatSectors(layout);
     file += difatSectors(layout);
     return file;
+}
+
+namespace {
+
+class CompoundReader
+{
+public:
+    explicit CompoundReader(const QByteArray& file) : m_file(file) {}
+
+    std::optional<QByteArray> stream(const QString& name, QString* reason);
+
+private:
+    quint32 u32At(qsizetype offset) const { return qFromLittleEndian<quint32>(m_file.constData() + offset); }
+    quint16 u16At(qsizetype offset) const { return qFromLittleEndian<quint16>(m_file.constData() + offset); }
+    bool readHeader();
+    bool readFat();
+    std::optional<QByteArray> chain(const std::vector<quint32>& table, quint32 first, qint64 size,
+                                    const QByteArray& source, int unitShift, qsizetype sourceOffset) const;
+    std::optional<QByteArray> regular(quint32 first, qint64 size) const
+    {
+        return chain(m_fat, first, size, m_file, m_sectorShift, 1 << m_sectorShift);
+    }
+
+    const QByteArray& m_file;
+    int m_sectorShift = 9;
+    int m_miniShift = 6;
+    quint32 m_miniCutoff = 4096;
+    qint64 m_sectorCount = 0; // sectors present in the file after the header
+    std::vector<quint32> m_fat;
+};
+
+bool CompoundReader::readHeader()
+{
+    if (m_file.size() < 512 || !m_file.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return false;
+    m_sectorShift = u16At(30);
+    m_miniShift = u16At(32);
+    m_miniCutoff = u32At(56);
+    if ((m_sectorShift != 9 && m_sectorShift != 12) || m_miniShift != 6)
+        return false;
+    m_sectorCount = (m_file.size() >> m_sectorShift) - 1; // the header fills sector -1
+    return m_sectorCount > 0;
+}
+
+// The FAT sectors are listed in the header's 109 slots, then in a chain of DIFAT sectors.
+bool CompoundReader::readFat()
+{
+    const qint64 fatSectors = u32At(44);
+    if (fatSectors > m_sectorCount)
+        return false;
+    std::vector<quint32> fatSectorIds;
+    for (int slot = 0; slot < kHeaderDifatSlots && qint64(fatSectorIds.size()) < fatSectors; ++slot)
+        fatSectorIds.push_back(u32At(76 + 4 * slot));
+    const int idsPerSector = (1 << m_sectorShift) / 4;
+    quint32 difat = u32At(68);
+    for (qint64 steps = 0; qint64(fatSectorIds.size()) < fatSectors; ++steps) {
+        if (difat >= m_sectorCount || steps > m_sectorCount)
+            return false;
+        const qsizetype offset = (qsizetype(difat) + 1) << m_sectorShift;
+        for (int slot = 0; slot < idsPerSector - 1 && qint64(fatSectorIds.size()) < fatSectors; ++slot)
+            fatSectorIds.push_back(u32At(offset + 4 * slot));
+        difat = u32At(offset + 4 * (idsPerSector - 1));
+    }
+    m_fat.reserve(fatSectorIds.size() * std::size_t(idsPerSector));
+    for (quint32 sector : fatSectorIds) {
+        if (sector >= m_sectorCount)
+            return false;
+        const qsizetype offset = (qsizetype(sector) + 1) << m_sectorShift;
+        for (int slot = 0; slot < idsPerSector; ++slot)
+            m_fat.push_back(u32At(offset + 4 * slot));
+    }
+    return true;
+}
+
+// Follows a sector chain through table, copying size bytes out of source (units of 1 << unitShift
+// bytes from sourceOffset). A chain that loops, leaves the table or ends early is damage.
+std::optional<QByteArray> CompoundReader::chain(const std::vector<quint32>& table, quint32 first, qint64 size,
+                                                const QByteArray& source, int unitShift,
+                                                qsizetype sourceOffset) const
+{
+    if (size < 0 || size > source.size())
+        return std::nullopt;
+    const qint64 unit = qint64(1) << unitShift;
+    QByteArray out;
+    out.reserve(qsizetype(size));
+    quint32 sector = first;
+    for (qint64 steps = 0; out.size() < size; ++steps) {
+        if (sector >= table.size() || steps >= qint64(table.size()))
+            return std::nullopt;
+        const qint64 offset = sourceOffset + qint64(sector) * unit;
+        const qint64 take = std::min(unit, size - out.size());
+        if (offset + take > source.size())
+            return std::nullopt;
+        out.append(source.constData() + offset, qsizetype(take));
+        sector = table[sector];
+    }
+    return out;
+}
+
+QString entryName(const QByteArray& dir, qsizetype entry)
+{
+    const int bytes = std::min<int>(qFromLittleEndian<quint16>(dir.constData() + entry + 64), 64);
+    QString name;
+    for (int i = 0; i + 1 < bytes; i += 2) {
+        const char16_t ch = qFromLittleEndian<char16_t>(dir.constData() + entry + i);
+        if (ch == 0)
+            break;
+        name += QChar(ch);
+    }
+    return name;
+}
+
+std::optional<QByteArray> CompoundReader::stream(const QString& name, QString* reason)
+{
+    const auto damaged = [reason] {
+        *reason = QStringLiteral("复合文档已损坏");
+        return std::nullopt;
+    };
+    if (!readHeader() || !readFat())
+        return damaged();
+    // The directory's length is not stored: it runs to the end of its chain, at most the whole file.
+    QByteArray directory;
+    quint32 sector = u32At(48);
+    for (qint64 steps = 0; sector < m_fat.size(); ++steps) {
+        const qsizetype offset = (qsizetype(sector) + 1) << m_sectorShift;
+        if (steps >= qint64(m_fat.size()) || offset + (1 << m_sectorShift) > m_file.size())
+            return damaged();
+        directory.append(m_file.constData() + offset, 1 << m_sectorShift);
+        sector = m_fat[sector];
+    }
+    if (directory.size() < kDirEntrySize)
+        return damaged();
+    for (qsizetype entry = 0; entry + kDirEntrySize <= directory.size(); entry += kDirEntrySize) {
+        if (directory[entry + 66] != 2 || entryName(directory, entry).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const quint32 start = qFromLittleEndian<quint32>(directory.constData() + entry + 116);
+        const qint64 size = qFromLittleEndian<quint32>(directory.constData() + entry + 120);
+        std::optional<QByteArray> bytes;
+        if (size >= m_miniCutoff) {
+            bytes = regular(start, size);
+        } else {
+            // Small streams live in the mini stream, the root entry's data, mapped by the mini FAT.
+            const quint32 rootStart = qFromLittleEndian<quint32>(directory.constData() + 116);
+            const qint64 rootSize = qFromLittleEndian<quint32>(directory.constData() + 120);
+            const qint64 miniFatSectors = u32At(64);
+            const std::optional<QByteArray> miniStream = regular(rootStart, rootSize);
+            const std::optional<QByteArray> miniFatBytes =
+                miniFatSectors <= m_sectorCount ? regular(u32At(60), miniFatSectors << m_sectorShift)
+                                                : std::nullopt;
+            if (miniStream && miniFatBytes) {
+                std::vector<quint32> miniFat(std::size_t(miniFatBytes->size() / 4));
+                for (std::size_t i = 0; i < miniFat.size(); ++i)
+                    miniFat[i] = qFromLittleEndian<quint32>(miniFatBytes->constData() + 4 * i);
+                bytes = chain(miniFat, start, size, *miniStream, m_miniShift, 0);
+            }
+        }
+        if (!bytes)
+            return damaged();
+        return bytes;
+    }
+    *reason = QStringLiteral("文件中没有 %1 数据流").arg(name);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadCompoundStream(const QByteArray& file, const QString& streamName,
+                                             QString* reason)
+{
+    return CompoundReader(file).stream(streamName, reason);
 }

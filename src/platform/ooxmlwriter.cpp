@@ -1,3 +1,4 @@
+#include "platform/savefile.h"
 #include "platform/spreadsheet_formats.h"
 
 #include <QFile>
@@ -6,63 +7,113 @@
 #include <xlsxwriter.h>
 
 // libxlsxwriter writes to a file of its own choosing, so it writes into a private temporary
-// directory and the caller saves the bytes where they belong.
+// directory and the file is then copied into place through the atomic save. Its constant-memory
+// mode writes each row as it comes (text as inline strings), so a sheet of any size costs no more
+// memory than one row.
 namespace {
+
+constexpr int kMaxColumns = 16384;
+constexpr qsizetype kMaxRows = 1048576;
+constexpr qsizetype kMaxCellChars = 32767;
 
 QString writerError(lxw_error code)
 {
     return QStringLiteral("无法生成 .xlsx 文件：%1").arg(QString::fromUtf8(lxw_strerror(code)));
 }
 
-lxw_error writeCells(lxw_workbook* book, const QList<QStringList>& rows)
+struct Book
 {
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* text = workbook_add_format(book);
-    if (!sheet || !text)
-        return LXW_ERROR_MEMORY_MALLOC_FAILED;
-    format_set_num_format(text, "@");
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        for (qsizetype c = 0; c < rows[r].size(); ++c) {
-            if (rows[r][c].isEmpty())
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    lxw_format* text = nullptr;
+};
+
+bool writeRows(const Book& book, qsizetype rowCount, const std::function<QStringList(qsizetype)>& rowAt,
+               QString* error)
+{
+    if (rowCount > kMaxRows) {
+        *error = QStringLiteral("数据有 %1 行，超出 Excel (.xlsx) 格式的容量（最多 %2 行）")
+                     .arg(rowCount)
+                     .arg(kMaxRows);
+        return false;
+    }
+    for (qsizetype r = 0; r < rowCount; ++r) {
+        const QStringList row = rowAt(r);
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (row[c].isEmpty())
                 continue;
-            const lxw_error result = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
-                                                            rows[r][c].toUtf8().constData(), text);
-            if (result != LXW_NO_ERROR)
-                return result;
+            if (c >= kMaxColumns || row[c].size() > kMaxCellChars) {
+                *error = c >= kMaxColumns
+                             ? QStringLiteral("第 %1 行超出 Excel (.xlsx) 格式的 %2 列")
+                                   .arg(r + 1)
+                                   .arg(kMaxColumns)
+                             : QStringLiteral(
+                                   "第 %1 行第 %2 列的内容超过 %3 个字符，Excel (.xlsx) 格式的单元格放不下")
+                                   .arg(r + 1)
+                                   .arg(c + 1)
+                                   .arg(kMaxCellChars);
+                return false;
+            }
+            const lxw_error result = worksheet_write_string(book.sheet, lxw_row_t(r), lxw_col_t(c),
+                                                            row[c].toUtf8().constData(), book.text);
+            if (result != LXW_NO_ERROR) {
+                *error = writerError(result);
+                return false;
+            }
         }
     }
-    return LXW_NO_ERROR;
+    return true;
+}
+
+bool copyInto(QIODevice& target, const QString& sourcePath)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (target.write(chunk) != chunk.size())
+            return false;
+    }
+    return source.error() == QFileDevice::NoError;
 }
 
 } // namespace
 
-std::optional<QByteArray> BuildXlsxWorkbook(const QList<QStringList>& rows, QString* error)
+bool WriteXlsxWorkbook(const QString& path, qsizetype rowCount,
+                       const std::function<QStringList(qsizetype)>& rowAt, QString* error)
 {
     QTemporaryDir dir;
     if (!dir.isValid()) {
         *error = QStringLiteral("无法生成 .xlsx 文件：无法创建临时目录");
-        return std::nullopt;
+        return false;
     }
     const QByteArray dirPath = QFile::encodeName(dir.path());
     const QString filePath = dir.filePath(QStringLiteral("book.xlsx"));
-    const QByteArray path = QFile::encodeName(filePath);
     lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(dirPath.constData());
-    lxw_workbook* book = workbook_new_opt(path.constData(), &options);
-    if (!book) {
+    Book book;
+    book.book = workbook_new_opt(QFile::encodeName(filePath).constData(), &options);
+    if (!book.book) {
         *error = writerError(LXW_ERROR_CREATING_XLSX_FILE);
-        return std::nullopt;
+        return false;
     }
-    const lxw_error written = writeCells(book, rows);
-    const lxw_error closed = workbook_close(book); // frees the workbook whatever happened
-    if (written != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
-        *error = writerError(written != LXW_NO_ERROR ? written : closed);
-        return std::nullopt;
+    book.sheet = workbook_add_worksheet(book.book, nullptr);
+    book.text = workbook_add_format(book.book);
+    bool written = book.sheet && book.text;
+    if (!written)
+        *error = writerError(LXW_ERROR_MEMORY_MALLOC_FAILED);
+    else
+        format_set_num_format(book.text, "@");
+    written = written && writeRows(book, rowCount, rowAt, error);
+    const lxw_error closed = workbook_close(book.book); // frees the workbook whatever happened
+    if (!written)
+        return false;
+    if (closed != LXW_NO_ERROR) {
+        *error = writerError(closed);
+        return false;
     }
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = writerError(LXW_ERROR_CREATING_XLSX_FILE);
-        return std::nullopt;
-    }
-    return file.readAll();
+    return SaveFileAtomically(
+        path, [&filePath](QIODevice& file) { return copyInto(file, filePath); }, error);
 }

@@ -33,9 +33,7 @@ struct SheetLimits
     const char16_t* formatName;
 };
 
-// Excel holds 32,767 characters in a cell, but freexl garbles a .xls string longer than two
-// records (about 8,200 characters), so .xls cells stop at 8,000 to stay readable by our reader.
-constexpr SheetLimits kXlsLimits{65536, 256, 8000, u"Excel 97-2003 (.xls)"};
+constexpr SheetLimits kXlsLimits{65536, 256, 32767, u"Excel 97-2003 (.xls)"};
 constexpr SheetLimits kXlsxLimits{1048576, 16384, 32767, u"Excel (.xlsx)"};
 
 bool fitsLimits(const QList<QStringList>& rows, const SheetLimits& limits, QString* error)
@@ -69,41 +67,12 @@ bool fitsLimits(const QList<QStringList>& rows, const SheetLimits& limits, QStri
     return false;
 }
 
-// Above this a sheet is no list a clerk keeps but a stray value far out; its used range would not
-// fit in memory as texts.
-constexpr qint64 kMaxUsedCells = 10'000'000;
+// A workbook larger than this is no list a clerk keeps; reading it whole would not fit in memory.
+constexpr qint64 kMaxFileBytes = 256 << 20;
 
-// The used range starts at A1 and ends at the last row and column holding a value, in both
-// formats: cells that carry only a format do not count.
-std::optional<SheetData> usedRangeOnly(std::optional<SheetData> sheet, const QString& path, QString* error)
+QString failure(const QString& path, const QString& reason)
 {
-    if (!sheet)
-        return sheet;
-    int rows = 0;
-    int columns = 0;
-    for (int r = 0; r < sheet->rows.size(); ++r) {
-        const QStringList& row = sheet->rows[r];
-        for (int c = int(row.size()) - 1; c >= 0; --c) {
-            if (!row[c].isEmpty()) {
-                rows = r + 1;
-                columns = std::max(columns, c + 1);
-                break;
-            }
-        }
-    }
-    if (qint64(rows) * columns > kMaxUsedCells) {
-        *error = QStringLiteral("工作表的已用区域过大（%1 行 × %2 列）：%3")
-                     .arg(rows)
-                     .arg(columns)
-                     .arg(QDir::toNativeSeparators(path));
-        return std::nullopt;
-    }
-    sheet->rows.resize(rows);
-    for (QStringList& row : sheet->rows)
-        row.resize(columns);
-    sheet->rowCount = rows;
-    sheet->columnCount = columns;
-    return sheet;
+    return QStringLiteral("无法读取电子表格 %1：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace
@@ -127,19 +96,31 @@ std::optional<SheetData> ReadSheet(const QString& path, int sheetNumber, QString
                       : QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(path));
         return std::nullopt;
     }
-    const SheetFormat format = formatOfContent(file.read(8));
-    file.close();
-    switch (format) {
-    case SheetFormat::Xls:
-        return usedRangeOnly(ReadXlsSheet(path, sheetNumber, &message), path, &message);
-    case SheetFormat::Xlsx:
-        return usedRangeOnly(ReadXlsxSheet(path, sheetNumber, &message), path, &message);
-    case SheetFormat::Unknown:
-        break;
+    if (file.size() > kMaxFileBytes) {
+        message = failure(path, QStringLiteral("文件有 %1 MB，超过读取上限 %2 MB")
+                                    .arg(file.size() >> 20)
+                                    .arg(kMaxFileBytes >> 20));
+        return std::nullopt;
     }
-    message = QStringLiteral("不是电子表格文件（应为 .xls 或 .xlsx 工作簿）：%1")
-                  .arg(QDir::toNativeSeparators(path));
-    return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    QString reason;
+    std::optional<SheetCells> cells;
+    switch (formatOfContent(bytes)) {
+    case SheetFormat::Xls:
+        cells = ReadXlsCells(bytes, sheetNumber, &reason);
+        break;
+    case SheetFormat::Xlsx:
+        cells = ReadXlsxCells(bytes, sheetNumber, &reason);
+        break;
+    case SheetFormat::Unknown:
+        message = QStringLiteral("不是电子表格文件（应为 .xls 或 .xlsx 工作簿）：%1")
+                      .arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    std::optional<SheetData> sheet = cells ? SheetFromCells(std::move(*cells), &reason) : std::nullopt;
+    if (!sheet)
+        message = failure(path, reason);
+    return sheet;
 }
 
 bool WriteWorkbook(const QString& path, const QList<QStringList>& rows, QString* error)
@@ -149,6 +130,21 @@ bool WriteWorkbook(const QString& path, const QList<QStringList>& rows, QString*
     const bool legacy = path.endsWith(u".xls", Qt::CaseInsensitive);
     if (!fitsLimits(rows, legacy ? kXlsLimits : kXlsxLimits, &message))
         return false;
-    std::optional<QByteArray> bytes = legacy ? BuildXlsWorkbook(rows) : BuildXlsxWorkbook(rows, &message);
-    return bytes && SaveFileAtomically(path, *bytes, &message);
+    if (legacy)
+        return SaveFileAtomically(path, BuildXlsWorkbook(rows), &message);
+    return WriteXlsxWorkbook(
+        path, rows.size(), [&rows](qsizetype r) { return rows[r]; }, &message);
+}
+
+bool WriteWorkbook(const QString& path, qsizetype rowCount,
+                   const std::function<QStringList(qsizetype)>& rowAt, QString* error)
+{
+    if (path.endsWith(u".xls", Qt::CaseInsensitive)) {
+        QList<QStringList> rows; // the format holds at most 65,536 rows, so they fit in memory
+        for (qsizetype r = 0; r < rowCount; ++r)
+            rows.append(rowAt(r));
+        return WriteWorkbook(path, rows, error);
+    }
+    QString ignored;
+    return WriteXlsxWorkbook(path, rowCount, rowAt, error ? error : &ignored);
 }

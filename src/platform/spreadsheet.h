@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The spreadsheet layer every import and export uses. Reading picks the format by the file's
@@ -29,3 +30,7 @@ std::optional<SheetData> ReadSheet(const QString& path, int sheetNumber = 1, QSt
 // Writes one worksheet whose cells are the given texts, as text cells, through a temporary file
 // renamed over the target.
 bool WriteWorkbook(const QString& path, const QList<QStringList>& rows, QString* error = nullptr);
+// The same for a sheet too large to hold: rowAt(r) gives row r of rowCount, asked once each in
+// order; an .xlsx is written row by row without keeping them.
+bool WriteWorkbook(const QString& path, qsizetype rowCount,
+                   const std::function<QStringList(qsizetype)>& rowAt, QString* error = nullptr);

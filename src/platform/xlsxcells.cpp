@@ -1,209 +1,478 @@
 #include "platform/xlsxcells.h"
 
-#include <QDate>
-#include <QTime>
+#include <QDateTime>
+#include <QHash>
+#include <QXmlStreamReader>
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <stdexcept>
+#include <cstring>
 
-namespace XlsxCells {
+namespace Xlsx {
 
-// A formula cell reads as the value the file saved with it.
-class SheetCells::Formula : public iface::import_formula
+namespace {
+
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+
+QString xmlFailure(const QXmlStreamReader& xml, const QString& part)
+{
+    return QStringLiteral("%1 已损坏（第 %2 行：%3）").arg(part).arg(xml.lineNumber()).arg(xml.errorString());
+}
+
+// The text of a string item (<si> or <is>): its <t> elements, plain or inside rich-text runs;
+// phonetic guides (<rPh>) are not part of it.
+QString itemText(QXmlStreamReader& xml)
+{
+    QString text;
+    for (int depth = 1; depth > 0 && !xml.atEnd();) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == u"t")
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            else if (xml.name() == u"rPh")
+                xml.skipCurrentElement();
+            else
+                ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// "B7" as 0-based row and column; false for anything else.
+bool parseReference(QStringView ref, int* row, int* column)
+{
+    qsizetype i = 0;
+    int c = 0;
+    for (; i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128 && c <= kMaxColumns; ++i)
+        c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+    int r = 0;
+    const qsizetype digits = i;
+    for (; i < ref.size() && ref[i].isDigit() && ref[i].unicode() < 128 && r <= kMaxRows; ++i)
+        r = r * 10 + (ref[i].unicode() - u'0');
+    if (i != ref.size() || i == digits || c < 1 || c > kMaxColumns || r < 1 || r > kMaxRows)
+        return false;
+    *row = r - 1;
+    *column = c - 1;
+    return true;
+}
+
+struct RawCell
+{
+    QString type;
+    int xf = 0;
+    QString value;
+    std::optional<QString> inlineText;
+};
+
+QString isoDateText(const QString& value)
+{
+    const QDateTime moment = QDateTime::fromString(value, Qt::ISODate);
+    if (!moment.isValid())
+        return QString();
+    return moment.time() == QTime(0, 0) ? moment.date().toString(u"yyyy-MM-dd")
+                                        : moment.toString(u"yyyy-MM-dd HH:mm:ss");
+}
+
+// The text a cell shows, or nullopt with *reason naming the cell when its value cannot be read.
+std::optional<QString> cellText(const RawCell& cell, const Book& book, const QString& name, QString* reason)
+{
+    const QString& t = cell.type;
+    if (t == u"s") {
+        bool ok = false;
+        const uint index = cell.value.toUInt(&ok);
+        if (ok && index < uint(book.strings.size()))
+            return book.strings[qsizetype(index)];
+        *reason = QStringLiteral("单元格 %1 引用的共享字符串不存在").arg(name);
+        return std::nullopt;
+    }
+    if (t == u"inlineStr")
+        return cell.inlineText.value_or(cell.value);
+    if (t == u"str" || t == u"e")
+        return cell.value;
+    if (t == u"b" && (cell.value == u"0" || cell.value == u"1"))
+        return cell.value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (t == u"d") {
+        const QString text = isoDateText(cell.value);
+        if (!text.isEmpty() || cell.value.isEmpty())
+            return text;
+    }
+    if (t.isEmpty() || t == u"n") {
+        if (cell.value.isEmpty())
+            return QString();
+        bool ok = false;
+        const double number = cell.value.toDouble(&ok);
+        if (ok) {
+            const std::optional<DateCellKind> kind =
+                cell.xf >= 0 && std::size_t(cell.xf) < book.xfDates.size()
+                    ? book.xfDates[std::size_t(cell.xf)]
+                    : std::nullopt;
+            if (!kind)
+                return NumberCellText(number);
+            return book.date1904 ? DateCellText(number, 1904, 1, 1, *kind)
+                                 : DateCellText(number, 1899, 12, 30, *kind);
+        }
+    }
+    if (t.isEmpty() || t == u"n" || t == u"b" || t == u"d")
+        *reason = QStringLiteral("单元格 %1 的值“%2”无法识别").arg(name, cell.value.left(40));
+    else
+        *reason = QStringLiteral("单元格 %1 的类型“%2”无法识别").arg(name, t.left(40));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QList<QString>> SharedStrings(const QByteArray& xml, QString* reason)
+{
+    QXmlStreamReader reader(xml);
+    QList<QString> strings;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"si")
+            strings.append(itemText(reader));
+    }
+    if (reader.hasError()) {
+        *reason = xmlFailure(reader, QStringLiteral("共享字符串表"));
+        return std::nullopt;
+    }
+    return strings;
+}
+
+std::vector<std::optional<DateCellKind>> CellFormatDates(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    QHash<int, QString> codes;
+    std::vector<int> xfFormats;
+    bool inCellXfs = false;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.name() == u"cellXfs")
+            inCellXfs = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == u"numFmt")
+            codes.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
+                         attributes.value(QLatin1String("formatCode")).toString());
+        else if (reader.name() == u"cellXfs")
+            inCellXfs = true;
+        else if (inCellXfs && reader.name() == u"xf")
+            xfFormats.push_back(attributes.value(QLatin1String("numFmtId")).toInt());
+    }
+    // A damaged style part costs the dates, not the cells: numbers then read as numbers.
+    std::vector<std::optional<DateCellKind>> dates;
+    for (int format : xfFormats) {
+        const auto code = codes.constFind(format);
+        dates.push_back(code == codes.constEnd() ? DateKindOfBuiltin(format)
+                                                 : DateKindOfCode(code->toStdString()));
+    }
+    return dates;
+}
+
+namespace {
+
+// A small pull scanner for the worksheet part, which is most of a workbook's bytes: Qt's stream
+// reader spends three quarters of the reading time there. It knows elements, attributes, text,
+// CDATA, comments and processing instructions; a document type (and so any entity of its own)
+// is refused. Every step stays inside the bytes.
+class SheetScanner
 {
 public:
-    explicit Formula(SheetCells& sheet) : m_sheet(sheet) {}
+    enum Kind
+    {
+        Start,
+        End,
+        Text,
+        Finished,
+        Broken
+    };
 
-    void set_position(row_t row, col_t col) override
+    explicit SheetScanner(QByteArrayView xml) : m_xml(xml) {}
+
+    Kind next()
     {
-        m_row = row;
-        m_col = col;
-        m_result = Cell();
+        if (m_pendingEnd) {
+            m_pendingEnd = false;
+            return End;
+        }
+        if (m_pos >= m_xml.size())
+            return Finished;
+        if (m_xml[m_pos] != '<') {
+            const qsizetype end = indexOf("<", m_pos);
+            m_text = m_xml.sliced(m_pos, (end < 0 ? m_xml.size() : end) - m_pos);
+            m_cdata = false;
+            m_pos = end < 0 ? m_xml.size() : end;
+            return Text;
+        }
+        const QByteArrayView rest = m_xml.sliced(m_pos);
+        if (rest.startsWith("<?"))
+            return skipPast("?>") ? next() : Broken;
+        if (rest.startsWith("<!--"))
+            return skipPast("-->") ? next() : Broken;
+        if (rest.startsWith("<![CDATA[")) {
+            const qsizetype end = indexOf("]]>", m_pos + 9);
+            if (end < 0)
+                return Broken;
+            m_text = m_xml.sliced(m_pos + 9, end - m_pos - 9);
+            m_cdata = true;
+            m_pos = end + 3;
+            return Text;
+        }
+        if (rest.startsWith("<!"))
+            return Broken; // a document type
+        const qsizetype close = tagEnd(m_pos + 1);
+        if (close < 0)
+            return Broken;
+        QByteArrayView tag = m_xml.sliced(m_pos + 1, close - m_pos - 1);
+        m_pos = close + 1;
+        const bool isEnd = tag.startsWith('/');
+        if (isEnd)
+            tag = tag.sliced(1);
+        m_pendingEnd = !isEnd && tag.endsWith('/');
+        if (m_pendingEnd)
+            tag.chop(1);
+        qsizetype nameEnd = 0;
+        while (nameEnd < tag.size() && !isSpace(tag[nameEnd]))
+            ++nameEnd;
+        m_name = localName(tag.first(nameEnd));
+        m_attributes = tag.sliced(nameEnd);
+        return isEnd ? End : Start;
     }
-    void set_formula(orcus::spreadsheet::formula_grammar_t, std::string_view) override {}
-    void set_shared_formula_index(std::size_t) override {}
-    void set_result_string(std::string_view value) override
+
+    QByteArrayView name() const { return m_name; }
+
+    // The value of the attribute with that local name, still escaped; empty when absent.
+    QByteArrayView attribute(QByteArrayView wanted) const
     {
-        m_result.kind = Cell::Text;
-        m_result.text = m_sheet.addText(QString::fromUtf8(value.data(), qsizetype(value.size())));
+        qsizetype i = 0;
+        while (i < m_attributes.size()) {
+            while (i < m_attributes.size() && isSpace(m_attributes[i]))
+                ++i;
+            const qsizetype nameStart = i;
+            while (i < m_attributes.size() && m_attributes[i] != '=' && !isSpace(m_attributes[i]))
+                ++i;
+            const QByteArrayView attributeName = m_attributes.sliced(nameStart, i - nameStart);
+            while (i < m_attributes.size() && (isSpace(m_attributes[i]) || m_attributes[i] == '='))
+                ++i;
+            if (i >= m_attributes.size() || (m_attributes[i] != '"' && m_attributes[i] != '\''))
+                return {};
+            const char quote = m_attributes[i];
+            const qsizetype valueStart = ++i;
+            while (i < m_attributes.size() && m_attributes[i] != quote)
+                ++i;
+            if (localName(attributeName) == wanted)
+                return m_attributes.sliced(valueStart, std::min(i, m_attributes.size()) - valueStart);
+            ++i;
+        }
+        return {};
     }
-    void set_result_value(double value) override
+
+    // The current text with its character references resolved.
+    void appendText(QString& out) const
     {
-        m_result.kind = Cell::Number;
-        m_result.number = value;
+        if (m_cdata)
+            out.append(QString::fromUtf8(m_text));
+        else
+            AppendUnescaped(out, m_text);
     }
-    void set_result_bool(bool value) override
+
+    static void AppendUnescaped(QString& out, QByteArrayView text)
     {
-        m_result.kind = Cell::Bool;
-        m_result.flag = value;
-    }
-    void set_result_empty() override { m_result = Cell(); }
-    void commit() override
-    {
-        Cell& cell = m_sheet.at(m_row, m_col);
-        m_result.xf = cell.xf;
-        cell = m_result;
+        qsizetype done = 0;
+        for (qsizetype amp = text.indexOf('&'); amp >= 0; amp = text.indexOf('&', done)) {
+            out.append(QString::fromUtf8(text.sliced(done, amp - done)));
+            const qsizetype semicolon = text.indexOf(';', amp);
+            const QByteArrayView entity = semicolon < 0 || semicolon - amp > 12
+                                              ? QByteArrayView()
+                                              : text.sliced(amp + 1, semicolon - amp - 1);
+            char32_t code = 0;
+            if (entity == "lt")
+                code = '<';
+            else if (entity == "gt")
+                code = '>';
+            else if (entity == "amp")
+                code = '&';
+            else if (entity == "quot")
+                code = '"';
+            else if (entity == "apos")
+                code = '\'';
+            else if (entity.size() > 1 && entity[0] == '#') {
+                bool ok = false;
+                const bool hex = entity[1] == 'x';
+                code = char32_t(entity.sliced(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10));
+                if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                    code = 0xFFFD;
+            }
+            if (code == 0) { // not a reference: the ampersand stays as written
+                out.append(u'&');
+                done = amp + 1;
+            } else {
+                out.append(QStringView(QChar::fromUcs4(code)));
+                done = semicolon + 1;
+            }
+        }
+        out.append(QString::fromUtf8(text.sliced(done)));
     }
 
 private:
-    SheetCells& m_sheet;
-    row_t m_row = 0;
-    col_t m_col = 0;
-    Cell m_result;
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    static QByteArrayView localName(QByteArrayView name)
+    {
+        const qsizetype colon = name.lastIndexOf(':');
+        return colon < 0 ? name : name.sliced(colon + 1);
+    }
+    qsizetype indexOf(const char* needle, qsizetype from) const
+    {
+        return m_xml.indexOf(QByteArrayView(needle), from);
+    }
+    bool skipPast(const char* terminator)
+    {
+        const qsizetype end = indexOf(terminator, m_pos + 2);
+        if (end < 0)
+            return false;
+        m_pos = end + qsizetype(std::strlen(terminator));
+        return true;
+    }
+    // The ">" that closes the tag starting at from, outside quoted attribute values.
+    qsizetype tagEnd(qsizetype from) const
+    {
+        char quote = 0;
+        for (qsizetype i = from; i < m_xml.size(); ++i) {
+            const char c = m_xml[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    QByteArrayView m_xml;
+    qsizetype m_pos = 0;
+    QByteArrayView m_name;
+    QByteArrayView m_attributes;
+    QByteArrayView m_text;
+    bool m_cdata = false;
+    bool m_pendingEnd = false;
 };
 
-SheetCells::SheetCells(QList<QString>* texts, bool keep) : m_texts(texts), m_keep(keep) {}
-
-SheetCells::~SheetCells() = default;
-
-iface::import_formula* SheetCells::get_formula()
+QString attributeText(QByteArrayView raw)
 {
-    if (!m_formula)
-        m_formula = std::make_unique<Formula>(*this);
-    return m_formula.get();
+    QString text;
+    SheetScanner::AppendUnescaped(text, raw);
+    return text;
 }
 
-Cell& SheetCells::at(row_t row, col_t col)
+// The children of a <c> up to its end: the value, or an inline string's text without its
+// phonetic guide.
+bool readCellContent(SheetScanner& scanner, RawCell& cell)
 {
-    if (!m_keep) {
-        m_scratch = Cell();
-        return m_scratch;
-    }
-    if (std::size_t(row) >= rows.size())
-        rows.resize(std::size_t(row) + 1);
-    std::vector<Cell>& cells = rows[std::size_t(row)];
-    if (std::size_t(col) >= cells.size()) {
-        if (cells.empty())
-            cells.reserve(m_widest); // rows are mostly as wide as the ones before
-        cells.resize(std::size_t(col) + 1);
-        m_widest = std::max(m_widest, cells.size());
-    }
-    return cells[std::size_t(col)];
-}
-
-void SheetCells::set_auto(row_t row, col_t col, std::string_view s)
-{
-    Cell& cell = at(row, col);
-    cell.kind = Cell::Text;
-    cell.text = addText(QString::fromUtf8(s.data(), qsizetype(s.size())));
-}
-
-void SheetCells::set_string(row_t row, col_t col, orcus::spreadsheet::string_id_t sindex)
-{
-    Cell& cell = at(row, col);
-    cell.kind = Cell::Text;
-    cell.text = quint32(sindex);
-}
-
-void SheetCells::set_value(row_t row, col_t col, double value)
-{
-    Cell& cell = at(row, col);
-    cell.kind = Cell::Number;
-    cell.number = value;
-}
-
-void SheetCells::set_bool(row_t row, col_t col, bool value)
-{
-    Cell& cell = at(row, col);
-    cell.kind = Cell::Bool;
-    cell.flag = value;
-}
-
-// An ISO date cell (t="d"): shown like a date-formatted number.
-void SheetCells::set_date_time(row_t row, col_t col, int year, int month, int day, int hour, int minute,
-                               double second)
-{
-    Cell& cell = at(row, col);
-    QString text = QDate(year, month, day).toString(u"yyyy-MM-dd");
-    if (hour || minute || second > 0)
-        text += u' ' + QTime(hour, minute, int(std::lround(second)) % 60).toString(u"HH:mm:ss");
-    cell.kind = Cell::Text;
-    cell.text = addText(std::move(text));
-}
-
-void SheetCells::set_format(row_t row, col_t col, std::size_t xf_index)
-{
-    at(row, col).xf = quint32(xf_index);
-}
-
-quint32 SheetCells::addText(QString text)
-{
-    m_texts->append(std::move(text));
-    return quint32(m_texts->size() - 1);
-}
-
-std::size_t SharedStrings::append(std::string_view s)
-{
-    strings.append(QString::fromUtf8(s.data(), qsizetype(s.size())));
-    return std::size_t(strings.size() - 1);
-}
-
-std::size_t SharedStrings::commit_segments()
-{
-    strings.append(QString::fromUtf8(m_segments));
-    m_segments.clear();
-    return std::size_t(strings.size() - 1);
-}
-
-orcus::spreadsheet::src_address_t A1References::resolve_address(std::string_view address)
-{
-    std::size_t i = 0;
-    const auto skipDollar = [&] {
-        if (i < address.size() && address[i] == '$')
-            ++i;
+    enum class Into
+    {
+        Nothing,
+        Value,
+        InlineText
     };
-    skipDollar();
-    long column = 0;
-    for (; i < address.size() && std::isalpha(static_cast<unsigned char>(address[i])) && column <= 16384; ++i)
-        column = column * 26 + (std::toupper(static_cast<unsigned char>(address[i])) - 'A' + 1);
-    skipDollar();
-    long row = 0;
-    for (; i < address.size() && std::isdigit(static_cast<unsigned char>(address[i])) && row <= 1048576; ++i)
-        row = row * 10 + (address[i] - '0');
-    if (i != address.size() || column < 1 || column > 16384 || row < 1 || row > 1048576)
-        throw std::invalid_argument("bad cell reference");
-    return {0, row_t(row - 1), col_t(column - 1)};
-}
-
-orcus::spreadsheet::src_range_t A1References::resolve_range(std::string_view range)
-{
-    const std::size_t colon = range.find(':');
-    if (colon == std::string_view::npos) {
-        const orcus::spreadsheet::src_address_t cell = resolve_address(range);
-        return {cell, cell};
+    Into into = Into::Nothing;
+    int depth = 0;
+    int phoneticDepth = 0;
+    bool inInline = false;
+    for (;;) {
+        switch (scanner.next()) {
+        case SheetScanner::Start:
+            ++depth;
+            if (scanner.name() == "rPh" && !phoneticDepth)
+                phoneticDepth = depth;
+            else if (scanner.name() == "is" && !inInline) {
+                inInline = true;
+                cell.inlineText = QString();
+            } else if (scanner.name() == "v" && depth == 1)
+                into = Into::Value;
+            else if (scanner.name() == "t" && inInline && !phoneticDepth)
+                into = Into::InlineText;
+            break;
+        case SheetScanner::End:
+            if (depth == 0)
+                return true; // the </c>
+            if (depth == phoneticDepth)
+                phoneticDepth = 0;
+            --depth;
+            into = Into::Nothing;
+            break;
+        case SheetScanner::Text:
+            if (into == Into::Value)
+                scanner.appendText(cell.value);
+            else if (into == Into::InlineText)
+                scanner.appendText(*cell.inlineText);
+            break;
+        case SheetScanner::Finished:
+        case SheetScanner::Broken:
+            return false;
+        }
     }
-    return {resolve_address(range.substr(0, colon)), resolve_address(range.substr(colon + 1))};
 }
 
-Factory::Factory(int wantedSheetIndex)
-    : m_wanted(wantedSheetIndex), m_styleImport(m_styles, m_pool),
-      m_cells(std::make_unique<SheetCells>(&m_strings.strings, true)),
-      m_sink(std::make_unique<SheetCells>(&m_strings.strings, false))
-{}
+} // namespace
 
-Factory::~Factory() = default;
-
-iface::import_sheet* Factory::append_sheet(orcus::spreadsheet::sheet_t sheet_index, std::string_view name)
+std::optional<SheetCells> SheetCellTexts(const QByteArray& xml, const Book& book, QString* reason)
 {
-    if (std::size_t(sheet_index) >= m_sheetNames.size())
-        m_sheetNames.resize(std::size_t(sheet_index) + 1);
-    m_sheetNames[std::size_t(sheet_index)] = name;
-    return get_sheet(sheet_index);
+    SheetScanner scanner(xml);
+    SheetCells cells;
+    int row = -1;
+    int column = -1;
+    const auto broken = [reason] {
+        *reason = QStringLiteral("工作表已损坏");
+        return std::nullopt;
+    };
+    for (;;) {
+        const SheetScanner::Kind kind = scanner.next();
+        if (kind == SheetScanner::Finished)
+            return cells;
+        if (kind == SheetScanner::Broken)
+            return broken();
+        if (kind != SheetScanner::Start)
+            continue;
+        if (scanner.name() == "row") {
+            const QString number = attributeText(scanner.attribute("r"));
+            bool ok = number.isEmpty();
+            const int r = ok ? row + 2 : number.toInt(&ok);
+            if (!ok || r < 1 || r > kMaxRows) {
+                *reason = QStringLiteral("工作表的行号“%1”无效").arg(number.left(40));
+                return std::nullopt;
+            }
+            row = r - 1;
+            column = -1;
+        } else if (scanner.name() == "c") {
+            const QString ref = attributeText(scanner.attribute("r"));
+            if (ref.isEmpty()) {
+                ++column;
+            } else if (!parseReference(ref, &row, &column)) {
+                *reason = QStringLiteral("单元格位置“%1”无效").arg(ref.left(40));
+                return std::nullopt;
+            }
+            if (row < 0 || column >= kMaxColumns) {
+                *reason = QStringLiteral("工作表的单元格位置无效");
+                return std::nullopt;
+            }
+            RawCell cell;
+            cell.type = attributeText(scanner.attribute("t"));
+            cell.xf = attributeText(scanner.attribute("s")).toInt();
+            if (!readCellContent(scanner, cell))
+                return broken();
+            std::optional<QString> text = cellText(cell, book, CellName(row, column), reason);
+            if (!text)
+                return std::nullopt;
+            if (!text->isEmpty())
+                cells.push_back({row, column, std::move(*text)});
+        }
+    }
 }
 
-iface::import_sheet* Factory::get_sheet(std::string_view name)
-{
-    const auto found = std::find(m_sheetNames.begin(), m_sheetNames.end(), name);
-    if (found == m_sheetNames.end())
-        return nullptr;
-    return get_sheet(orcus::spreadsheet::sheet_t(found - m_sheetNames.begin()));
-}
-
-iface::import_sheet* Factory::get_sheet(orcus::spreadsheet::sheet_t sheet_index)
-{
-    return sheet_index == m_wanted ? m_cells.get() : m_sink.get();
-}
-
-} // namespace XlsxCells
+} // namespace Xlsx

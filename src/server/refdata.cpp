@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -61,8 +62,9 @@ template <std::size_t N> std::array<QStringView, N> splitFields(QStringView line
 }
 
 // Calls visit with every non-empty line of text, without its line break and without the spare
-// character the bank ends each line with. Stops when visit returns false.
-template <class Visit> bool forEachLine(QStringView text, Visit visit)
+// character the bank ends each line with. Stops when visit returns false. lineNumber counts the
+// lines read so far, empty ones included, across the pieces of one file.
+template <class Visit> bool forEachLine(QStringView text, int& lineNumber, Visit visit)
 {
     qsizetype start = 0;
     while (start < text.size()) {
@@ -71,6 +73,7 @@ template <class Visit> bool forEachLine(QStringView text, Visit visit)
             end = text.size();
         QStringView line = text.mid(start, end - start);
         start = end + 1;
+        ++lineNumber;
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.isEmpty())
@@ -210,6 +213,15 @@ std::unique_ptr<Conversion> conversionFor(RefDataKind kind)
     return nullptr;
 }
 
+// A NUL or other control character has no form in XML, not even escaped: written raw, reading
+// would stop there and every entry after it would vanish. Tab and line breaks are escaped.
+bool hasControlCharacter(QStringView line)
+{
+    return std::any_of(line.begin(), line.end(), [](QChar ch) {
+        return ch.unicode() < 0x20 && ch != u'\t' && ch != u'\r' && ch != u'\n';
+    });
+}
+
 // Encodes and writes what out holds, and empties it. bytes is kept by the caller from one
 // piece to the next.
 bool writeOut(QString& out, QByteArray& bytes, QIODevice& target)
@@ -221,8 +233,9 @@ bool writeOut(QString& out, QByteArray& bytes, QIODevice& target)
 
 // Streams the source through the conversion into target, a piece at a time: the bank's outlet
 // file runs to tens of MB.
-bool convert(RefDataKind kind, QIODevice& source, QIODevice& target)
+bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, int* controlLine)
 {
+    int lineNumber = 0;
     const std::unique_ptr<Conversion> conversion = conversionFor(kind);
     QString out;
     QByteArray bytes;
@@ -231,7 +244,15 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target)
     out += conversion->root();
     AppendLine(out, u">");
     const bool converted = forEachGbkPiece(source, [&](QStringView piece) {
-        return forEachLine(piece, [&](QStringView line) { return conversion->add(out, line); }) &&
+        return forEachLine(piece, lineNumber,
+                           [&](QStringView line) {
+                               if (hasControlCharacter(line)) {
+                                   if (controlLine)
+                                       *controlLine = lineNumber;
+                                   return false;
+                               }
+                               return conversion->add(out, line);
+                           }) &&
                writeOut(out, bytes, target);
     });
     if (!converted)
@@ -286,25 +307,30 @@ QString RefDataDoneMessage()
     return QStringLiteral("文件已更新完成！");
 }
 
-std::optional<QByteArray> ConvertRefData(RefDataKind kind, QByteArrayView source)
+QString RefDataControlMessage(int lineNumber)
+{
+    return QStringLiteral("第 %1 行含有控制字符，文件格式有误，请重新下载更新文件！").arg(lineNumber);
+}
+
+std::optional<QByteArray> ConvertRefData(RefDataKind kind, QByteArrayView source, int* controlLine)
 {
     QByteArray sourceBytes = source.toByteArray();
     QBuffer sourceDevice(&sourceBytes);
     QBuffer targetDevice;
     sourceDevice.open(QIODevice::ReadOnly);
     targetDevice.open(QIODevice::WriteOnly);
-    if (!convert(kind, sourceDevice, targetDevice))
+    if (!convert(kind, sourceDevice, targetDevice, controlLine))
         return std::nullopt;
     return targetDevice.data();
 }
 
-bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir)
+bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir, int* controlLine)
 {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return false;
     return SaveFileAtomically(paramDir + u'/' + RefDataTargetName(kind),
-                              [&](QIODevice& target) { return convert(kind, source, target); });
+                              [&](QIODevice& target) { return convert(kind, source, target, controlLine); });
 }
 
 bool UpdateAreaFile(const QString& sourcePath, const QString& paramDir)
@@ -326,8 +352,11 @@ QString RunRefDataUpdate(RefDataKind kind, const QString& sourcePath, const QStr
 {
     if (!RefDataSourceNameFits(kind, sourcePath))
         return RefDataFormatMessage();
-    const bool written = UpdateRefDataFile(kind, sourcePath, paramDir);
+    int controlLine = 0;
+    const bool written = UpdateRefDataFile(kind, sourcePath, paramDir, &controlLine);
     if (done)
         *done = written;
+    if (controlLine > 0)
+        return RefDataControlMessage(controlLine);
     return written ? RefDataDoneMessage() : RefDataFormatMessage();
 }

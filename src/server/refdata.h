@@ -21,17 +21,21 @@ bool RefDataSourceNameFits(RefDataKind kind, const QString& sourcePath);
 
 QString RefDataFormatMessage(); // wrong file, malformed line, unreadable source, unwritable target
 QString RefDataDoneMessage();
+// A source line holding a NUL or another control character: refused with its number.
+QString RefDataControlMessage(int lineNumber);
 
 // The target file's bytes for a source file's bytes; nullopt when an area or bank line has more
-// fields than its format allows. Every value is escaped, so the file reads back to the same text.
-std::optional<QByteArray> ConvertRefData(RefDataKind kind, QByteArrayView source);
+// fields than its format allows, or when a line holds a control character (its 1-based number
+// then goes to *controlLine). Every value is escaped, so the file reads back to the same text.
+std::optional<QByteArray> ConvertRefData(RefDataKind kind, QByteArrayView source, int* controlLine = nullptr);
 
 // Each reads sourcePath whole and replaces its target in paramDir; true when the target was
 // written. A refused or failed conversion leaves the old target as it was.
 bool UpdateAreaFile(const QString& sourcePath, const QString& paramDir);
 bool UpdateBankFile(const QString& sourcePath, const QString& paramDir);
 bool UpdateOutletFile(const QString& sourcePath, const QString& paramDir);
-bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir);
+bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir,
+                       int* controlLine = nullptr);
 
 // The name check and then the conversion, as the update dialog and the command line run them.
 // Returns the message to show; *done is set when the conversion ran (true when it wrote the target).

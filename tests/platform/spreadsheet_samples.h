@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <utility>
+
 // Rows that stress both writers: Chinese text, 20-digit account numbers and leading zeros that
 // must stay text, empty cells inside and at the end of rows, an empty row, a text longer than one
 // BIFF record (so the string table needs CONTINUE records) and a few thousand distinct strings.
@@ -31,6 +33,37 @@ inline QList<QStringList> PaddedRows(QList<QStringList> rows, int columns)
     for (QStringList& row : rows) {
         while (row.size() < columns)
             row.append(QString());
+    }
+    return rows;
+}
+
+// RFC 4180 as LibreOffice writes it: fields quoted when they hold the separator, a quote or a
+// line break, quotes doubled inside.
+inline QList<QStringList> ParseCsv(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                field += text[++i];
+            else if (ch == u'"')
+                quoted = false;
+            else
+                field += ch;
+        } else if (ch == u'"') {
+            quoted = true;
+        } else if (ch == u',') {
+            row.append(std::exchange(field, QString()));
+        } else if (ch == u'\n') {
+            row.append(std::exchange(field, QString()));
+            rows.append(std::exchange(row, QStringList()));
+        } else if (ch != u'\r') {
+            field += ch;
+        }
     }
     return rows;
 }

@@ -75,7 +75,7 @@ TEST(Spreadsheet, LegacyFormatRefusesWhatItCannotHold)
     const Case refused[] = {
         {"65,537 rows", tooManyRows},
         {"257 columns", {QStringList(257, QStringLiteral("x"))}},
-        {"8,001 characters", {{QString(8001, QChar(u'长'))}}},
+        {"32,768 characters", {{QString(32768, QChar(u'长'))}}},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -86,12 +86,11 @@ TEST(Spreadsheet, LegacyFormatRefusesWhatItCannotHold)
         EXPECT_FALSE(QFile::exists(path));
     }
 
-    // A cell at the limit, placed where it would need three string-table records unless it moves
-    // to a fresh one.
+    // A cell at the limit, spread over five string-table records after other strings.
     QList<QStringList> atLimit;
     for (int i = 0; i < 10; ++i)
         atLimit.append({QString(100, QChar(u'x')) + QString::number(i)});
-    atLimit.append({QString(8000, QChar(u'长'))});
+    atLimit.append({QString(32767, QChar(u'长'))});
     ASSERT_TRUE(WriteWorkbook(path, atLimit));
     EXPECT_EQ(ReadSheet(path)->rows, atLimit);
 

@@ -11,37 +11,6 @@
 
 namespace {
 
-// RFC 4180 as LibreOffice writes it: fields quoted when they hold the separator, a quote or a
-// line break, quotes doubled inside.
-QList<QStringList> parseCsv(const QString& text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (quoted) {
-            if (ch == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
-                field += text[++i];
-            else if (ch == u'"')
-                quoted = false;
-            else
-                field += ch;
-        } else if (ch == u'"') {
-            quoted = true;
-        } else if (ch == u',') {
-            row.append(std::exchange(field, QString()));
-        } else if (ch == u'\n') {
-            row.append(std::exchange(field, QString()));
-            rows.append(std::exchange(row, QStringList()));
-        } else if (ch != u'\r') {
-            field += ch;
-        }
-    }
-    return rows;
-}
-
 // Converts every file to CSV (UTF-8) in one LibreOffice run, with a fresh profile: a second run
 // on one profile silently writes nothing.
 bool convertToCsv(const QString& soffice, const QStringList& files, const QString& outDir)
@@ -78,6 +47,6 @@ TEST(SpreadsheetInLibreOffice, WrittenWorkbooksOpenWithTheSameCells)
         SCOPED_TRACE(name);
         const QByteArray csv = dir.read(QString::fromUtf8(name));
         ASSERT_FALSE(csv.isEmpty());
-        EXPECT_EQ(parseCsv(QString::fromUtf8(csv)), PaddedRows(rows, 4));
+        EXPECT_EQ(ParseCsv(QString::fromUtf8(csv)), PaddedRows(rows, 4));
     }
 }

@@ -268,3 +268,37 @@ TEST(RefDataCommandLine, ConvertsAndListsOutlets)
     }
     EXPECT_FALSE(QFile::exists(data.file(QStringLiteral("param/AreaPeov.xml"))));
 }
+
+// A control byte would land raw in the XML, where reading stops and every entry after it is lost:
+// the line is refused by number and the old target stays.
+TEST(RefDataUpdate, AControlByteRefusesItsLineByNumber)
+{
+    struct Case
+    {
+        RefDataKind kind;
+        QByteArray source;
+    };
+    const Case cases[] = {
+        {RefDataKind::Area, Gbk::encode(u"北京|北京市|1000|\r\n\r\n天津|天津\x01市|1100|\r\n")},
+        {RefDataKind::Bank,
+         Gbk::encode(u"中国银行|104|\r\n工商银行|102|\r\n交通") + QByteArray(1, '\0') + "|301|\r\n"},
+        {RefDataKind::Outlet,
+         Gbk::encode(u"102|1000|甲|102100000011|\r\n102|1000|乙|1021|\r\n102|1000|丙\x1b|1022|\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(RefDataSourceName(c.kind).toStdString());
+        TempDataDir data;
+        data.write(QStringLiteral("x/") + RefDataSourceName(c.kind), c.source);
+        data.write(QStringLiteral("param/") + RefDataTargetName(c.kind), "old");
+        int line = 0;
+        EXPECT_FALSE(ConvertRefData(c.kind, c.source, &line));
+        EXPECT_EQ(line, 3);
+        bool done = true;
+        EXPECT_EQ(RunRefDataUpdate(c.kind, data.file(QStringLiteral("x/") + RefDataSourceName(c.kind)),
+                                   data.file(QStringLiteral("param")), &done),
+                  QStringLiteral("第 3 行含有控制字符，文件格式有误，请重新下载更新文件！"));
+        EXPECT_FALSE(done);
+        EXPECT_EQ(data.read(QStringLiteral("param/") + RefDataTargetName(c.kind)), "old");
+    }
+    EXPECT_TRUE(ConvertRefData(RefDataKind::Bank, Gbk::encode(u"中国\t银行|104|\r\n"))) << "a tab is text";
+}

@@ -89,6 +89,7 @@ public:
     bool isListening() const { return !m_url.isEmpty(); }
     // "http://127.0.0.1:PORT", the value for ClientSys.ini's URL.
     const QString& url() const { return m_url; }
+    qint64 processId() const { return m_process.processId(); }
 
     // Faults per transaction code: error (code, message), cannot-display, unavailable,
     // too-quick, empty, slow (delayMs, then the normal reply), malformed, attachment (a file

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// One TCP connection to the stand-in bank that sends exactly the bytes it is given, as slow,
+// broken or abusive clients do, and reads what comes back.
+class RawConnection
+{
+public:
+    explicit RawConnection(const QString& url)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(QUrl(url).port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_socket >= 0 &&
+            ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(m_socket);
+            m_socket = -1;
+        }
+    }
+    ~RawConnection()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool isOpen() const { return m_socket >= 0; }
+    bool send(const QByteArray& bytes)
+    {
+        qsizetype sent = 0;
+        while (m_socket >= 0 && sent < bytes.size()) {
+            const ssize_t n =
+                ::send(m_socket, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return sent == bytes.size();
+    }
+    void closeSending() { ::shutdown(m_socket, SHUT_WR); }
+
+    // Everything until the reply is whole (by Content-Length), the peer closes, or timeoutMs pass.
+    QByteArray reply(int timeoutMs)
+    {
+        QByteArray bytes;
+        QElapsedTimer timer;
+        timer.start();
+        while (!isWhole(bytes) && timer.elapsed() < timeoutMs) {
+            pollfd ready{m_socket, POLLIN, 0};
+            if (::poll(&ready, 1, int(timeoutMs - timer.elapsed())) <= 0)
+                break;
+            char buffer[65536];
+            const ssize_t n = ::recv(m_socket, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            bytes.append(buffer, n);
+        }
+        return bytes;
+    }
+
+private:
+    static bool isWhole(const QByteArray& bytes)
+    {
+        const qsizetype headerEnd = bytes.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return false;
+        const QByteArray head = bytes.left(headerEnd).toLower();
+        const qsizetype at = head.indexOf("content-length:");
+        if (at < 0)
+            return false;
+        const qsizetype lineEnd = head.indexOf('\r', at);
+        const qint64 length = head.mid(at + 15, lineEnd < 0 ? -1 : lineEnd - at - 15).trimmed().toLongLong();
+        return bytes.size() - headerEnd - 4 >= length;
+    }
+
+    int m_socket = -1;
+};
+
+inline QByteArray FormPost(const QByteArray& path, const QByteArray& body)
+{
+    return "POST " + path +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+inline QByteArray MultipartPost(const QByteArray& path, const QList<QPair<QByteArray, QByteArray>>& fields,
+                                const QByteArray& fileName, const QByteArray& file)
+{
+    QByteArray body;
+    for (const auto& [name, value] : fields)
+        body +=
+            "--B0undary\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+    body += "--B0undary\r\nContent-Disposition: form-data; name=\"FILE\"; filename=\"" + fileName +
+            "\"\r\nContent-Type: text/plain\r\n\r\n" + file + "\r\n--B0undary--\r\n";
+    return "POST " + path +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=B0undary\r\n" +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}

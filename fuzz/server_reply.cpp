@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reply.contentType = bar < 0 ? head : head.left(bar);
     reply.contentDisposition = bar < 0 ? QByteArray() : head.mid(bar + 1);
     reply.urlFileName = QStringLiteral("NECV6B2BMainPlat");
-    (void)ClassifyReply(reply);
+    (void)ClassifyReply(reply, false);
+    (void)ClassifyReply(reply, true);
     (void)SafeDownloadName(reply);
     const ReplyDocument document(DecodeReply(reply));
     try {

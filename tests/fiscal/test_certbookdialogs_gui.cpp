@@ -53,6 +53,9 @@ TEST_F(CertBookDialogs, PayeeDialogChecksAndWritesTheFlags)
         ModalScript<TFormSelectUBankNo> clerk([](TFormSelectUBankNo& select) {
             select.findChild<QComboBox*>(u"ComArea"_s)->setCurrentIndex(1);
             select.findChild<QComboBox*>(u"comUBranch"_s)->setCurrentIndex(1);
+            // With two outlets none is preselected: the clerk picks one.
+            auto* outlet = select.findChild<QComboBox*>(u"comUCounter"_s);
+            outlet->setCurrentIndex(outlet->findText(u"工行海淀支行"_s));
             QTest::mouseClick(select.findChild<QPushButton*>(u"btnOK"_s), Qt::LeftButton);
         });
         Click(dialog, u"btnQueryUBankNo"_s);

@@ -1,5 +1,6 @@
 #include "../batch/batchfixture.h"
 
+#include "batch/batchmodel.h"
 #include "batch/fmbatch.h"
 #include "platform/gbk.h"
 #include "server/logon.h"
@@ -74,9 +75,12 @@ TEST_F(SecretsTest, NoPasswordOutlivesTheSession)
             if (Session().Online)
                 CompleteLogon();
         };
+        BatchModel work; // the batch a clerk left last time, read when the screen is first shown
+        work.Batch.push_back(payment(0, 0, "12.5", u"货款"_s));
+        ASSERT_TRUE(work.save(data->ParamFile(u"PayInfo.tmp"_s)));
         TFormBatch screen;
         screen.show();
-        screen.Model().Batch.push_back(payment(0, 0, "12.5", u"货款"_s));
+        ASSERT_EQ(screen.Model().Batch.size(), 1u);
         auto* password = screen.findChild<QLineEdit*>(u"edtPwd"_s);
         ASSERT_TRUE(password);
         password->setText(kPayPassword);
@@ -87,7 +91,8 @@ TEST_F(SecretsTest, NoPasswordOutlivesTheSession)
     }
     qInstallMessageHandler(previous);
 
-    for (QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+    for (QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();) {
         const QString path = it.next();
         if (path.endsWith(u"/bank.xml"))
             continue; // the stand-in bank's own data, not the client's
@@ -100,6 +105,7 @@ TEST_F(SecretsTest, NoPasswordOutlivesTheSession)
         }
     }
     for (const QString& message : std::as_const(g_logged)) {
-        EXPECT_FALSE(message.contains(kLogonPassword) || message.contains(kPayPassword)) << message.toStdString();
+        EXPECT_FALSE(message.contains(kLogonPassword) || message.contains(kPayPassword))
+            << message.toStdString();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screentable.h"
 #include "platform/clock.h"
 #include "platform/gbk.h"
 #include "queries/querygrid.h"
@@ -82,6 +83,7 @@ protected:
         data = std::make_unique<TDataMain>(dir.path());
         SetDataMain(data.get());
         main = std::make_unique<TFormMain>(dir.path());
+        main->Screens = ScreenTable();
         main->Logon = [this] { logOn(); };
     }
     void TearDown() override

@@ -124,8 +124,9 @@ TEST_P(ConvertGolden, Case)
     EXPECT_EQ(Gbk::decode(*exported), readText(caseFile(QStringLiteral("expected.txt"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(PayDeduct, ConvertGolden, ::testing::ValuesIn(caseNames()), [](const auto& info) {
-    std::string name = info.param;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(PayDeduct, ConvertGolden, ::testing::ValuesIn(caseNames()),
+                         [](const auto& testCase) {
+                             std::string name = testCase.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });

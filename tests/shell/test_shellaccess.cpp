@@ -145,12 +145,15 @@ TEST_F(MainWindowAccessTest, WindowIsAFrameAndTheMenuANamedTree)
     EXPECT_EQ(menu->child(1)->child(0)->text(QAccessible::Name), u"他行信息文件更新");
 
     // A leaf's press chooses it as a click does.
-    ASSERT_NE(payers->actionInterface(), nullptr);
-    payers->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleActionInterface* press = payers->actionInterface();
+    ASSERT_NE(press, nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(payers->state().selected);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentScreen() != nullptr; }, 5000));
     EXPECT_EQ(form->CurrentScreen()->windowTitle(), u"付款人名册");
-    books->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QAccessibleActionInterface* toggle = books->actionInterface();
+    ASSERT_NE(toggle, nullptr);
+    toggle->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(books->state().collapsed);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "platform/savefile.h"
+#include "platform/spreadsheet.h"
 #include "server/request.h"
 #include "shell/datamain.h"
 #include "shell/session.h"
@@ -54,7 +55,7 @@ void TFormBatch::actImportExecute()
         {QStringLiteral("导入"), {}, {}, QStringLiteral("文本文件(*.txt);;Excel文件(*.xls *.xlsx)")});
     if (path.isEmpty())
         return;
-    if (path.contains(QStringLiteral(".xls"), Qt::CaseInsensitive))
+    if (IsSpreadsheetImport(path))
         ImportSheet(path);
     else
         ImportText(path);

@@ -17,7 +17,7 @@ std::optional<CertPayImportResult> readFile(const QString& path, CertPayList& li
                                             const CertPayImportQuestions& questions)
 {
     QString error;
-    if (path.contains(QStringLiteral(".xls"), Qt::CaseInsensitive)) {
+    if (IsSpreadsheetImport(path)) {
         const std::optional<SheetData> sheet = ReadSheet(path, 1, &error);
         if (!sheet) {
             PrintErr(path + QStringLiteral(": ") + error);

@@ -79,7 +79,7 @@ void TFormCertPay::actImportExecute()
         {QStringLiteral("导入"), {}, {}, QStringLiteral("文本文件(*.txt);;Excel文件(*.xls *.xlsx)")});
     if (path.isEmpty())
         return;
-    if (path.contains(QStringLiteral(".xls"), Qt::CaseInsensitive))
+    if (IsSpreadsheetImport(path))
         ImportSheet(path);
     else
         ImportText(path);

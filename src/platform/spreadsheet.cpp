@@ -84,6 +84,11 @@ QString SheetData::cell(int row, int column) const
     return rows[row - 1][column - 1];
 }
 
+bool IsSpreadsheetImport(const QString& path)
+{
+    return path.contains(u".xls", Qt::CaseInsensitive);
+}
+
 std::optional<SheetData> ReadSheet(const QString& path, int sheetNumber, QString* error)
 {
     QString ignored;

@@ -23,6 +23,10 @@ struct SheetData
     QString cell(int row, int column) const;
 };
 
+// Whether the batch and fiscal imports read path as a spreadsheet: its name holds ".xls" in any
+// letter case (".xls", ".xlsx"); anything else is read as text lines.
+bool IsSpreadsheetImport(const QString& path);
+
 // Worksheet sheetNumber (1-based) of the workbook at path. nullopt with *error set to a one-line
 // text when the file is missing, is no spreadsheet, or has no such sheet.
 std::optional<SheetData> ReadSheet(const QString& path, int sheetNumber = 1, QString* error = nullptr);

@@ -1,0 +1,426 @@
+#include "queries/browsefiles.h"
+
+#include "platform/gbk.h"
+#include "records/amounts.h"
+#include "shell/recordset.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kDealShortLine = QStringLiteral("导入的文件有误,请检查是否是网银流水数据！");
+const QString kDealUnreadable = QStringLiteral("导入的文件数据格式有误！");
+const QString kDetailNoDirection = QStringLiteral("导入文件出错，该文件中不包含历史明细数据！");
+const QString kDetailBadFormat = QStringLiteral("导入文件出错，请检查数据格式是否正确");
+
+constexpr int kDealFields = 22;
+constexpr int kDealAmountField = 4;
+constexpr QChar kDealSeparator = u'|';
+constexpr int kDetailColumns = 18;
+constexpr QChar kDetailSeparator = u',';
+
+const QString kDebit = QStringLiteral("借方");
+const QString kCredit = QStringLiteral("贷方");
+
+// Detail record fields, by their place in DetailFileFieldNames().
+enum DetailField
+{
+    dDate,
+    dVoucherNo,
+    dUse,
+    dDirection,
+    dAmount,
+    dBalance,
+    dOtherAccNo,
+    dOtherAccName,
+    dOtherBank,
+    dOwnAccNo,
+    dOwnAccName,
+    dOwnBank,
+    dOwnState,
+    dSummary,
+    dCurrency,
+    dMemo1,
+    dMemo2,
+};
+
+// 1-based detail columns feeding each field, 0 for the fields left empty.
+constexpr int kDetailColumnOf[] = {1, 4, 12, 5, 6, 7, 10, 9, 0, 15, 16, 17, 18, 11, 0, 0, 0};
+
+bool isValidUtf8(QByteArrayView bytes, bool* nonAscii)
+{
+    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+    const auto* end = in + bytes.size();
+    *nonAscii = false;
+    while (in < end) {
+        const uchar lead = *in;
+        if (lead < 0x80) {
+            ++in;
+            continue;
+        }
+        *nonAscii = true;
+        int trail = 0;
+        char32_t code = 0, minimum = 0;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            trail = 1, code = lead & 0x1f, minimum = 0x80;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            trail = 2, code = lead & 0x0f, minimum = 0x800;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            trail = 3, code = lead & 0x07, minimum = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - in <= trail)
+            return false;
+        for (int i = 1; i <= trail; ++i) {
+            if ((in[i] & 0xc0) != 0x80)
+                return false;
+            code = code << 6 | (in[i] & 0x3f);
+        }
+        if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        in += trail + 1;
+    }
+    return true;
+}
+
+QStringView trimmedView(QStringView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// A line of blanks only (a stray "\r", spaces) counts as empty.
+bool isBlank(QStringView line)
+{
+    return trimmedView(line).isEmpty();
+}
+
+// Splits line at separator into at most max views; returns how many fields the line has in all.
+int splitFields(QStringView line, QChar separator, QStringView* fields, int max)
+{
+    int count = 0;
+    qsizetype start = 0;
+    const QChar* data = line.data();
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == separator) {
+            if (count < max)
+                fields[count] = line.mid(start, i - start);
+            ++count;
+            start = i + 1;
+        }
+    }
+    if (count < max)
+        fields[count] = line.mid(start);
+    return count + 1;
+}
+
+TBrowseLoad refused(const QString& message, int line)
+{
+    TBrowseLoad load;
+    load.Message = message;
+    load.Line = line;
+    return load;
+}
+
+void prepare(TRecordSet& set, const QStringList& names)
+{
+    if (set.FieldCount() == 0) {
+        for (const QString& name : names)
+            set.AddTextField(name);
+    }
+    Q_ASSERT(set.FieldNames() == names);
+    set.EmptyDataSet();
+}
+
+// Emptying the set on a refusal keeps a half-read file out of every screen.
+struct Filling
+{
+    explicit Filling(TRecordSet& records) : set(records) { set.DisableControls(); }
+    ~Filling() { set.EnableControls(); }
+    TBrowseLoad refuse(const QString& message, int line)
+    {
+        set.EmptyDataSet();
+        return refused(message, line);
+    }
+    TRecordSet& set;
+};
+
+// A quoted detail value: the text without its first and last characters, whatever they are.
+QStringView unquoted(QStringView field)
+{
+    return field.size() < 2 ? QStringView() : field.mid(1, field.size() - 2);
+}
+
+std::optional<QString> directionOf(QStringView code)
+{
+    if (code == u"0" || code == kDebit)
+        return kDebit;
+    if (code == u"1" || code == kCredit)
+        return kCredit;
+    return std::nullopt;
+}
+
+} // namespace
+
+const QStringList& DealFileFieldNames()
+{
+    static const QStringList names = {
+        QStringLiteral("交易流水号"),
+        QStringLiteral("付款人名称"),
+        QStringLiteral("付款人账号"),
+        QStringLiteral("付款账户开户行全称"),
+        QStringLiteral("金额"),
+        QStringLiteral("凭证号"),
+        QStringLiteral("制单员"),
+        QStringLiteral("复核员"),
+        QStringLiteral("主管"),
+        QStringLiteral("备注1"),
+        QStringLiteral("备注2"),
+        QStringLiteral("交易类型"),
+        QStringLiteral("收款人帐户名称"),
+        QStringLiteral("收款人账号"),
+        QStringLiteral("收款账户开户行全称"),
+        QStringLiteral("用途"),
+        QStringLiteral("交易状态"),
+        QStringLiteral("制单时间"),
+        QStringLiteral("复核时间"),
+        QStringLiteral("审批时间"),
+        QStringLiteral("币种"),
+        QStringLiteral("批次号"),
+    };
+    return names;
+}
+
+const QStringList& DetailFileFieldNames()
+{
+    static const QStringList names = {
+        QStringLiteral("日期"),           QStringLiteral("凭证号"),
+        QStringLiteral("用途"),           QStringLiteral("借贷标志"),
+        QStringLiteral("借(贷)方发生额"), QStringLiteral("余额"),
+        QStringLiteral("对方帐号"),       QStringLiteral("对方账户名称"),
+        QStringLiteral("对方开户行名称"), QStringLiteral("本方帐号"),
+        QStringLiteral("本方帐户名称"),   QStringLiteral("本方帐户开户行名称"),
+        QStringLiteral("本方帐户状态"),   QStringLiteral("摘要"),
+        QStringLiteral("币种"),           QStringLiteral("备注1"),
+        QStringLiteral("备注2"),
+    };
+    return names;
+}
+
+void DefineDealFileFields(TRecordSet& set)
+{
+    for (const QString& name : DealFileFieldNames())
+        set.AddTextField(name);
+}
+
+void DefineDetailFileFields(TRecordSet& set)
+{
+    for (const QString& name : DetailFileFieldNames())
+        set.AddTextField(name);
+}
+
+QString DecodeBrowseFile(QByteArrayView bytes, TBrowseEncoding* used)
+{
+    TBrowseEncoding encoding = TBrowseEncoding::Gbk;
+    bool nonAscii = false;
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+        encoding = TBrowseEncoding::Utf8WithBom;
+        bytes = bytes.sliced(3);
+    } else if (isValidUtf8(bytes, &nonAscii) && nonAscii) {
+        encoding = TBrowseEncoding::Utf8;
+    }
+    if (used)
+        *used = encoding;
+    // A marked file that is not valid UTF-8 still reads: the bad bytes become U+FFFD.
+    return encoding == TBrowseEncoding::Gbk ? Gbk::decode(bytes) : QString::fromUtf8(bytes);
+}
+
+QStringList SplitBrowseLines(const QString& text)
+{
+    QStringList lines;
+    lines.reserve(text.count(u'\n') + 1);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        if (end < 0)
+            end = text.size();
+        const qsizetype length = end - start - (end > start && text[end - 1] == u'\r' ? 1 : 0);
+        lines.append(text.mid(start, length));
+        start = next;
+    }
+    return lines;
+}
+
+QString TBrowseLoad::ShownText() const
+{
+    return Line > 0 ? Message + u'\n' + QStringLiteral("第%1行").arg(Line) : Message;
+}
+
+TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into)
+{
+    prepare(into, DealFileFieldNames());
+    Filling filling(into);
+    QStringView fields[kDealFields];
+    for (int n = 0; n < lines.size(); ++n) {
+        const QStringView line = lines[n];
+        if (isBlank(line))
+            continue;
+        if (splitFields(line, kDealSeparator, fields, kDealFields) < kDealFields)
+            return filling.refuse(kDealShortLine, n + 1);
+        const int record = into.Append();
+        for (int field = 0; field < kDealFields; ++field) {
+            const QStringView value = trimmedView(fields[field]);
+            into.SetText(record, field, field == kDealAmountField ? FixTwoDecimals(value) : value.toString());
+        }
+    }
+    TBrowseLoad load;
+    load.Ok = true;
+    return load;
+}
+
+TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into)
+{
+    prepare(into, DetailFileFieldNames());
+    Filling filling(into);
+    QStringView columns[kDetailColumns];
+    bool headerSeen = false;
+    for (int n = 0; n < lines.size(); ++n) {
+        const QStringView line = lines[n];
+        if (isBlank(line))
+            continue;
+        if (!headerSeen) {
+            headerSeen = true;
+            continue;
+        }
+        const int count = splitFields(line, kDetailSeparator, columns, kDetailColumns);
+        if (count < kDetailColumns)
+            return filling.refuse(kDetailBadFormat, n + 1);
+        // Every column but the line's last is quoted; the 18th is the last only on a line of 18.
+        const auto value = [&](int column) {
+            const QStringView raw = columns[column - 1];
+            return trimmedView(column == count ? raw : unquoted(raw));
+        };
+        const std::optional<QString> direction = directionOf(value(5));
+        if (!direction)
+            return filling.refuse(kDetailNoDirection, n + 1);
+        const int record = into.Append();
+        for (int field = 0; field < int(std::size(kDetailColumnOf)); ++field) {
+            const int column = kDetailColumnOf[field];
+            if (column == 0)
+                continue;
+            if (field == dDirection)
+                into.SetText(record, field, *direction);
+            else if (field == dAmount || field == dBalance)
+                into.SetText(record, field, FixTwoDecimals(value(column)));
+            else
+                into.SetText(record, field, value(column).toString());
+        }
+    }
+    TBrowseLoad load;
+    load.Ok = true;
+    return load;
+}
+
+TBrowseLoad ParseBrowseLines(TBrowseKind kind, const QStringList& lines, TRecordSet& into)
+{
+    return kind == TBrowseKind::Deal ? ParseDealFileLines(lines, into) : ParseDetailFileLines(lines, into);
+}
+
+TBrowseLoad ParseBrowseBytes(TBrowseKind kind, QByteArrayView bytes, TRecordSet& into)
+{
+    TBrowseEncoding encoding;
+    QStringList lines = SplitBrowseLines(DecodeBrowseFile(bytes, &encoding));
+    TBrowseLoad load = ParseBrowseLines(kind, lines, into);
+    load.Encoding = encoding;
+    if (load.Ok)
+        load.Lines = std::move(lines);
+    return load;
+}
+
+TBrowseLoad LoadBrowseFile(TBrowseKind kind, const QString& path, TRecordSet& into)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        prepare(into, kind == TBrowseKind::Deal ? DealFileFieldNames() : DetailFileFieldNames());
+        return refused(kind == TBrowseKind::Deal ? kDealUnreadable : kDetailBadFormat, 0);
+    }
+    const QByteArray bytes = file.readAll();
+    return ParseBrowseBytes(kind, bytes, into);
+}
+
+QString YuanText(Currency value)
+{
+    return QStringLiteral("￥") + FormatAmount(value, false);
+}
+
+QString TBrowseTotals::DebitText() const
+{
+    return YuanText(Debit);
+}
+
+QString TBrowseTotals::CreditText() const
+{
+    return YuanText(Credit);
+}
+
+QString TBrowseTotals::TotalText() const
+{
+    return YuanText(Total);
+}
+
+namespace {
+
+// A sum beyond the range of an amount is no sum to show.
+bool addChecked(Currency& sum, Currency amount)
+{
+    qint64 units = 0;
+    if (__builtin_add_overflow(sum.units(), amount.units(), &units))
+        return false;
+    sum = Currency::fromUnits(units);
+    return true;
+}
+
+TBrowseTotals sumAmounts(const TRecordSet& set, int amountField, int directionField)
+{
+    TBrowseTotals totals;
+    totals.Count = set.RecordCount();
+    for (int record = 0; record < set.RecordCount(); ++record) {
+        const std::optional<Currency> amount = Currency::parse(set.RecordText(record, amountField));
+        if (!amount) {
+            totals.AmountsValid = false;
+            continue;
+        }
+        Currency* side = nullptr;
+        if (directionField >= 0) {
+            const QString direction = set.RecordText(record, directionField);
+            side = direction == kDebit ? &totals.Debit : direction == kCredit ? &totals.Credit : nullptr;
+        }
+        if (!addChecked(totals.Total, *amount) || (side && !addChecked(*side, *amount)))
+            totals.AmountsValid = false;
+    }
+    return totals;
+}
+
+} // namespace
+
+TBrowseTotals DealFileTotals(const TRecordSet& set)
+{
+    return sumAmounts(set, kDealAmountField, -1);
+}
+
+TBrowseTotals DetailFileTotals(const TRecordSet& set)
+{
+    return sumAmounts(set, dAmount, dDirection);
+}
+
+TBrowseTotals BrowseTotals(TBrowseKind kind, const TRecordSet& set)
+{
+    return kind == TBrowseKind::Deal ? DealFileTotals(set) : DetailFileTotals(set);
+}

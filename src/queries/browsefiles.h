@@ -1,0 +1,126 @@
+#pragma once
+
+#include "records/currency.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TRecordSet;
+
+// Offline browsing of files saved from online banking: the transfer-flow file ("|"-separated, 22
+// fields, no header) and the account-detail file (","-separated, quoted fields, a header line).
+// Everything here is logic over bytes, lines and a record set; the two screens open the file,
+// show what comes back and keep the status bar.
+//
+// The screens' flow, for either kind:
+//   TBrowseLoad load = LoadDealFile(path, recordSet);           // or LoadDetailFile
+//   DataMain().Work.DealFileLines = load.Lines;                 // the screen keeps the shared lines
+//   if (!load.Ok) { warning box "系统提示" with load.ShownText(); }   // the set is empty
+//   TBrowseTotals totals = DealFileTotals(recordSet);           // or DetailFileTotals
+//   if (totals.AmountsValid) { Label6 = totals.TotalText(); lblcount = totals.CountText(); }
+//
+// A refused file loads nothing: the record set is left empty and Lines too, so that no screen
+// shows or prints the first half of a file that is wrong further down.
+
+enum class TBrowseKind
+{
+    Deal,   // transfer flows, "|"-separated
+    Detail, // account details, quoted and ","-separated
+};
+
+enum class TBrowseEncoding
+{
+    Gbk,
+    Utf8,        // valid UTF-8 holding at least one non-ASCII character
+    Utf8WithBom, // EF BB BF first; the mark is dropped
+};
+
+// The field names of the two record sets, in their order (22 and 17 names).
+const QStringList& DealFileFieldNames();
+const QStringList& DetailFileFieldNames();
+// Defines those fields (text fields of 50) on an empty record set with no fields yet.
+void DefineDealFileFields(TRecordSet& set);
+void DefineDetailFileFields(TRecordSet& set);
+
+// The text of a browsed file. A file that is valid UTF-8 and holds a non-ASCII byte, or that
+// starts with the UTF-8 mark, is UTF-8; anything else is GBK (pure ASCII reads the same both ways).
+QString DecodeBrowseFile(QByteArrayView bytes, TBrowseEncoding* used = nullptr);
+
+// The lines of a text, split at "\n" with a "\r" before it dropped. A final line break does not
+// make an empty last line.
+QStringList SplitBrowseLines(const QString& text);
+
+struct TBrowseLoad
+{
+    bool Ok = false;
+    // When refused: the message as the system words it, and the 1-based line of the file that
+    // broke a rule (empty lines counted), or 0 when the file itself could not be read.
+    QString Message;
+    int Line = 0;
+    // The file's lines as read (for DataMain().Work.DealFileLines / DetailFileLines); empty when
+    // refused.
+    QStringList Lines;
+    TBrowseEncoding Encoding = TBrowseEncoding::Gbk;
+
+    // What the warning box shows: the message, and on its own line "第N行" when a line broke a
+    // rule.
+    QString ShownText() const;
+};
+
+// Parses the lines into the record set, which is emptied first; its fields are defined when it
+// has none (the set must otherwise have exactly the fields of its kind). Returns Ok, or the
+// refusal with the set left empty. Lines is not filled by these two (the caller has the lines).
+//   Deal: empty lines skipped, no header; a line needs 22 "|"-separated fields, more are ignored;
+//   each field trimmed, 金额 through FixTwoDecimals. Fewer fields:
+//   "导入的文件有误,请检查是否是网银流水数据！". Detail: empty lines skipped, the first other line is the
+//   header; a line needs 18
+//   ","-separated fields; every field but the last loses its first and last characters (its
+//   quotes), the last is kept as it stands; values trimmed. Column 5 must be "0"/"借方" (stored
+//   as 借方) or "1"/"贷方" (贷方), else "导入文件出错，该文件中不包含历史明细数据！"; fewer fields:
+//   "导入文件出错，请检查数据格式是否正确". The two amounts go through FixTwoDecimals.
+TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into);
+TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into);
+TBrowseLoad ParseBrowseLines(TBrowseKind kind, const QStringList& lines, TRecordSet& into);
+
+// The same from the file's bytes (decoded as DecodeBrowseFile says); Lines holds the lines.
+TBrowseLoad ParseBrowseBytes(TBrowseKind kind, QByteArrayView bytes, TRecordSet& into);
+
+// Reads the file at path and parses it. A file that cannot be read gives "导入的文件数据格式有误！"
+// (deal) or "导入文件出错，请检查数据格式是否正确" (detail) with Line 0.
+TBrowseLoad LoadBrowseFile(TBrowseKind kind, const QString& path, TRecordSet& into);
+inline TBrowseLoad LoadDealFile(const QString& path, TRecordSet& into)
+{
+    return LoadBrowseFile(TBrowseKind::Deal, path, into);
+}
+inline TBrowseLoad LoadDetailFile(const QString& path, TRecordSet& into)
+{
+    return LoadBrowseFile(TBrowseKind::Detail, path, into);
+}
+
+// The status bar's figures, summed exactly. Deal: Total is the sum of 金额. Detail: Debit over
+// 借方 records, Credit over 贷方 records, Total = Debit + Credit. When some amount is not a
+// number (an empty amount counts as not a number), AmountsValid is false and the bar is left as
+// it was: no figure of it, the count included, is updated, and no message is shown.
+struct TBrowseTotals
+{
+    bool AmountsValid = true;
+    Currency Debit;
+    Currency Credit;
+    Currency Total;
+    int Count = 0;
+
+    // "￥" + grouped with two decimals: ￥1,234.50
+    QString DebitText() const;
+    QString CreditText() const;
+    QString TotalText() const;
+    QString CountText() const { return QString::number(Count); }
+};
+QString YuanText(Currency value); // "￥" + 1,234.50
+
+TBrowseTotals DealFileTotals(const TRecordSet& set);
+TBrowseTotals DetailFileTotals(const TRecordSet& set);
+TBrowseTotals BrowseTotals(TBrowseKind kind, const TRecordSet& set);

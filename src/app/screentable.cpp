@@ -9,7 +9,9 @@
 #include "fiscal/fmcertpay.h"
 #include "paydeduct/fmpayfile.h"
 #include "paydeduct/fmpayoutcomefile.h"
+#include "queries/fmdealbrowserfile.h"
 #include "queries/fmdealbrowserfilelink.h"
+#include "queries/fmdetailbrowserfile.h"
 #include "queries/fmdetailbrowserfilelink.h"
 #include "server/fmubank.h"
 #include "shell/datamain.h"
@@ -35,8 +37,8 @@ constexpr TScreenEntry kScreens[] = {
     {0, "TFormBatch", u"批量制单", Work, NoLogon, &MakeScreen<TFormBatch>},
     {1, "TfmPayFile", u"浏览转化外部文件", Work, NoLogon, &MakeScreen<TfmPayFile>},
     {2, "TfmPayoutcomefile", u"批量代发代扣交易结果浏览", Work, NoLogon, &MakeScreen<TfmPayoutcomefile>},
-    {3, "TfmDetailBrowserFile", u"浏览交易明细", Work, NoLogon, nullptr},
-    {4, "TfmDealBrowserFile", u"浏览转账流水", Work, NoLogon, nullptr},
+    {3, "TfmDetailBrowserFile", u"浏览交易明细", Work, NoLogon, &MakeScreen<TfmDetailBrowserFile>},
+    {4, "TfmDealBrowserFile", u"浏览转账流水", Work, NoLogon, &MakeScreen<TfmDealBrowserFile>},
     {5, "TfrmDlClParam", u"更新客户端软件参数", Modal, LogonFirst, nullptr},
     {6, "TfmDetailBrowserFileLink", u"账户明细联机查询", Work, LogonFirst,
      &MakeScreen<TfmDetailBrowserFileLink>},

@@ -12,6 +12,11 @@ TReceiptPanel::TReceiptPanel(const QList<Row>& rows, const QString& note, QWidge
     for (int r = 0; r < rows.size(); ++r) {
         int column = 0;
         for (const Item& item : rows[r]) {
+            if (item.name.isEmpty()) {
+                grid->addWidget(new QLabel(item.caption, this), r, column, 1, 2);
+                column += 2;
+                continue;
+            }
             auto* text = new QLabel(this);
             text->setObjectName(item.name);
             text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -16,7 +16,7 @@ public:
     struct Item
     {
         QString caption; // empty: the text stands alone (a hidden one too)
-        QString name;
+        QString name;    // empty: the caption alone, over a side of the receipt (付款人, 收款人)
         bool hidden = false;
     };
     using Row = QList<Item>;

@@ -19,6 +19,7 @@ void PrintErr(const QString& line);
 
 // The commands, one source file each.
 int RunBatch(const QStringList& arguments);
+int RunBrowse(const QStringList& arguments);
 int RunCapitals(const QStringList& arguments);
 int RunFiscal(const QStringList& arguments);
 int RunReceipt(const QStringList& arguments);

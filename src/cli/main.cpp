@@ -31,6 +31,7 @@ const CliCommand kCommands[] = {
     {"receipt", "receipt --flow|--detail 字段.json -o 输出.pdf  按查询结果的字段生成电子回单PDF", RunReceipt},
     {"paydeduct", "paydeduct convert --template 模板.xml 输入 [--from N] [--to M] [--sep S] -o 输出 | paydeduct template show 模板.xml  转换代发代扣文件 / 显示模板", RunPayDeduct},
     {"batch", "batch check 文件 | from-sheet 表格 输出.txt [--data-dir 目录]  检查或转换批量付款文件", RunBatch},
+    {"browse", "browse flow|detail 文件 [--pdf 输出.pdf --rows 3,7,12] [--export 输出.xlsx]  浏览转账流水或交易明细文件 / 打印凭证 / 导出明细", RunBrowse},
     {"fiscal", "fiscal check 文件          检查中央财政支付文件（文本或表格）", RunFiscal},
 };
 // clang-format on
@@ -47,7 +48,7 @@ int printHelp()
 // Drawing a receipt needs fonts, which only a GUI application has; it shows nothing.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 {
-    if (argc > 1 && std::string_view(argv[1]) == "receipt") {
+    if (argc > 1 && (std::string_view(argv[1]) == "receipt" || std::string_view(argv[1]) == "browse")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QGuiApplication>(argc, argv);

@@ -1,0 +1,172 @@
+#include "cli/commands.h"
+#include "platform/printpainter.h"
+#include "queries/browsefiles.h"
+#include "queries/browsevouchers.h"
+#include "queries/histralist.h"
+#include "queries/voucherlayout.h"
+#include "shell/datadir.h"
+#include "shell/recordset.h"
+
+namespace {
+
+int usage()
+{
+    PrintErr(QStringLiteral("用法: chenglan-cli browse flow|detail 文件 [--pdf 输出.pdf --rows 3,7,12] "
+                            "[--export 输出.xls|输出.xlsx [--data-dir 目录]]"));
+    PrintErr(QStringLiteral("      chenglan-cli browse template 输出.xlt"));
+    return 2;
+}
+
+struct Options
+{
+    TBrowseKind kind = TBrowseKind::Deal;
+    QString file;
+    QString pdf;
+    QString rows;
+    QString exportTo;
+    QString dataDir;
+};
+
+std::optional<Options> readOptions(const QStringList& arguments)
+{
+    QStringList rest;
+    Options options;
+    options.dataDir = DataDirFromArguments(arguments, &rest);
+    if (rest.size() < 2 || (rest[0] != u"flow" && rest[0] != u"detail"))
+        return std::nullopt;
+    options.kind = rest[0] == u"flow" ? TBrowseKind::Deal : TBrowseKind::Detail;
+    options.file = rest[1];
+    for (qsizetype i = 2; i < rest.size(); i += 2) {
+        if (i + 1 >= rest.size())
+            return std::nullopt;
+        const QString& value = rest[i + 1];
+        if (rest[i] == u"--pdf")
+            options.pdf = value;
+        else if (rest[i] == u"--rows")
+            options.rows = value;
+        else if (rest[i] == u"--export")
+            options.exportTo = value;
+        else
+            return std::nullopt;
+    }
+    if (options.pdf.isEmpty() != options.rows.isEmpty())
+        return std::nullopt;
+    return options;
+}
+
+// "3,7,12" as record numbers (0-based); nullopt with *error for a number that is no row.
+std::optional<QList<int>> recordsOf(const QString& rows, int recordCount, QString* error)
+{
+    QList<int> records;
+    for (const QString& piece : rows.split(u',')) {
+        bool ok = false;
+        const int row = piece.trimmed().toInt(&ok);
+        if (!ok || row < 1 || row > recordCount) {
+            *error = QStringLiteral("没有第%1条记录（共%2条）").arg(piece.trimmed()).arg(recordCount);
+            return std::nullopt;
+        }
+        records.append(row - 1);
+    }
+    return records;
+}
+
+void printRecords(const TRecordSet& set)
+{
+    for (int record = 0; record < set.RecordCount(); ++record) {
+        QStringList fields;
+        for (int field = 0; field < set.FieldCount(); ++field)
+            fields.append(set.RecordText(record, field));
+        PrintOut(fields.join(u'|'));
+    }
+}
+
+void printTotals(TBrowseKind kind, const TBrowseTotals& totals)
+{
+    if (!totals.AmountsValid)
+        PrintOut(QStringLiteral("有金额不是数字，未合计"));
+    else if (kind == TBrowseKind::Deal)
+        PrintOut(QStringLiteral("合计金额：") + totals.TotalText() + QStringLiteral(" 总记录：") +
+                 totals.CountText());
+    else
+        PrintOut(QStringLiteral("借方合计：") + totals.DebitText() + QStringLiteral(" 贷方合计：") +
+                 totals.CreditText() + QStringLiteral(" 总记录：") + totals.CountText());
+}
+
+// The vouchers of the rows, as a clerk would print them after clicking the first of them.
+int writeVouchers(const Options& options, const TRecordSet& set)
+{
+    QString error;
+    const std::optional<QList<int>> chosen = recordsOf(options.rows, set.RecordCount(), &error);
+    if (!chosen) {
+        PrintErr(error);
+        return 2;
+    }
+    const QList<int> records = SortedVoucherRecords(*chosen);
+    const TVoucherMode mode =
+        options.kind == TBrowseKind::Deal ? TVoucherMode::Transfer : TVoucherMode::Detail;
+    const bool panelShowsVoucherNo =
+        !set.RecordText(chosen->first(), set.FieldIndex(QStringLiteral("凭证号"))).isEmpty();
+    const TVoucherBuild build = BuildVoucherBands(mode, set, records, panelShowsVoucherNo);
+    if (!build.Ok()) {
+        PrintErr(build.Error);
+        return 2;
+    }
+    if (!SavePdfFile(VoucherDocument(build.Bands), options.pdf, &error)) {
+        PrintErr(error);
+        return 1;
+    }
+    return 0;
+}
+
+int exportRecords(const Options& options, const TRecordSet& set)
+{
+    const QString templatePath = options.dataDir + QStringLiteral("/param/") + HisTraListTemplateName;
+    const THisTraListExport result =
+        ExportHisTraList(set, LastOwnAccount(set), LastOwnAccountName(set), templatePath, options.exportTo);
+    if (!result.Ok) {
+        PrintErr(result.Message);
+        return 1;
+    }
+    return 0;
+}
+
+int writeTemplate(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        return usage();
+    QString error;
+    if (!WriteHisTraListTemplate(arguments[1], &error)) {
+        PrintErr(error);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunBrowse(const QStringList& arguments)
+{
+    if (!arguments.isEmpty() && arguments[0] == u"template")
+        return writeTemplate(arguments);
+    const std::optional<Options> options = readOptions(arguments);
+    if (!options)
+        return usage();
+    if (options->kind == TBrowseKind::Deal && !options->exportTo.isEmpty())
+        return usage();
+
+    TRecordSet set;
+    const TBrowseLoad load = LoadBrowseFile(options->kind, options->file, set);
+    if (!load.Ok) {
+        PrintErr(load.ShownText());
+        return 2;
+    }
+    printRecords(set);
+    printTotals(options->kind, BrowseTotals(options->kind, set));
+    if (!options->pdf.isEmpty()) {
+        if (const int code = writeVouchers(*options, set))
+            return code;
+    }
+    if (!options->exportTo.isEmpty())
+        return exportRecords(*options, set);
+    return 0;
+}

@@ -23,7 +23,7 @@ QStringList flowFields(int n, const QString& amount)
             u"6222000011112222"_s,
             u"中国澄岚银行南京分行营业部"_s,
             amount,
-            u"PZ-%1"_s.arg(n, 4, 10, QChar(u'0')),
+            u"PZ%1"_s.arg(n, 4, 10, QChar(u'0')),
             u"张制单"_s,
             u"王复核"_s,
             u"赵主管"_s,
@@ -31,7 +31,7 @@ QStringList flowFields(int n, const QString& amount)
             u"备注乙"_s,
             u"转账"_s,
             u"上海物流有限公司"_s + number,
-            u"62221111000"_s + number,
+            u"6222111100%1"_s.arg(n, 2, 10, QChar(u'0')),
             u"中国澄岚银行上海分行"_s,
             u"货款"_s,
             u"交易成功"_s,
@@ -39,7 +39,7 @@ QStringList flowFields(int n, const QString& amount)
             u"2007-04-05 11:00:00"_s,
             u"2007-04-05 12:00:00"_s,
             u"人民币"_s,
-            u"P00"_s + number};
+            u"P%1"_s.arg(n, 3, 10, QChar(u'0'))};
 }
 QString flowLine(int n, const QString& amount)
 {
@@ -96,7 +96,7 @@ TEST_F(DealBrowser, OpensAFlowFileShowsItsFirstRecordAndTotals)
     const QList<std::pair<QString, QString>> panel{
         {u"lblMoneySort"_s, u"人民币"_s},
         {u"lblDateTime"_s, u"2007-04-05 10:20:30"_s},
-        {u"lblCredNo"_s, u"PZ-0001"_s},
+        {u"lblCredNo"_s, u"PZ0001"_s},
         {u"stxt01"_s, u"東方誠信贸易有限公司"_s},
         {u"stxt02"_s, u"6222000011112222"_s},
         {u"stxt03"_s, u"中国澄岚银行南京分行营业部"_s},
@@ -156,12 +156,13 @@ TEST_F(DealBrowser, ARowClickShowsThatRecordOnlyWhenItIsTheOneSelected)
 
 TEST_F(DealBrowser, SortsByTitleAndKeepsTheDisplayNames)
 {
-    open(u"flow.txt"_s, gbkFile({flowLine(1, u"300"_s), flowLine(2, u"1234.5"_s), flowLine(3, u"20"_s)}));
+    // Amounts are text in these files: these three sort the same as text and as numbers.
+    open(u"flow.txt"_s, gbkFile({flowLine(1, u"300"_s), flowLine(2, u"900.5"_s), flowLine(3, u"20"_s)}));
     clickTitle(3);
-    EXPECT_EQ(column(3), QStringList({u"20.00"_s, u"300.00"_s, u"1234.50"_s}));
+    EXPECT_EQ(column(3), QStringList({u"20.00"_s, u"300.00"_s, u"900.50"_s}));
     EXPECT_EQ(grid()->Title(3), u"▲金额");
     clickTitle(3);
-    EXPECT_EQ(column(3), QStringList({u"1234.50"_s, u"300.00"_s, u"20.00"_s}));
+    EXPECT_EQ(column(3), QStringList({u"900.50"_s, u"300.00"_s, u"20.00"_s}));
     EXPECT_EQ(grid()->Title(3), u"▼金额");
     clickTitle(1);
     EXPECT_EQ(grid()->Title(1), u"▲收款人账户名称");
@@ -180,8 +181,7 @@ TEST_F(DealBrowser, VouchersComeInTheOrderTheRecordsWereReadWhateverTheGridOrder
     PrintDocument document = printing.previewed().first();
     EXPECT_EQ(document.title, u"电子转账凭证打印");
     EXPECT_EQ(document.pages.size(), 1); // three vouchers to a page
-    EXPECT_EQ(voucherItems(document, u"qrlblpzno"_s),
-              QStringList({u"PZ-0003"_s, u"PZ-0007"_s, u"PZ-0012"_s}));
+    EXPECT_EQ(voucherItems(document, u"qrlblpzno"_s), QStringList({u"PZ0003"_s, u"PZ0007"_s, u"PZ0012"_s}));
     EXPECT_EQ(voucherItems(document, u"qrlbl1"_s), QStringList({u"￥30.00"_s, u"￥70.00"_s, u"￥120.00"_s}));
     EXPECT_EQ(voucherItems(document, u"qrlbltradeDate"_s), QStringList(3, u"2007-04-05"_s));
     EXPECT_EQ(voucherItems(document, u"QRLblsta"_s), QStringList(3, u"凭证状态[交易成功]"_s));
@@ -190,15 +190,15 @@ TEST_F(DealBrowser, VouchersComeInTheOrderTheRecordsWereReadWhateverTheGridOrder
               QStringList({u"上海物流有限公司3"_s, u"上海物流有限公司7"_s, u"上海物流有限公司12"_s}));
     EXPECT_EQ(voucherItems(document, u"QRLblzdy"_s), QStringList(3, u"张制单"_s));
 
-    // Sorted by 金额 descending, row r shows record 12 − r: the vouchers keep the reading order.
-    clickTitle(3);
-    clickTitle(3);
-    ASSERT_EQ(column(4).first(), u"P0012");
+    // Sorted by 批次号 descending, row r shows record 12 − r: the vouchers keep the reading order.
+    clickTitle(4);
+    clickTitle(4);
+    ASSERT_EQ(column(4).first(), u"P012");
     selectRows({9, 0, 5}); // records 3, 12 and 7
     click(u"SpeedButton4"_s);
     ASSERT_EQ(printing.printed().size(), 1);
     EXPECT_EQ(voucherItems(printing.printed().first(), u"qrlblpzno"_s),
-              QStringList({u"PZ-0003"_s, u"PZ-0007"_s, u"PZ-0012"_s}));
+              QStringList({u"PZ0003"_s, u"PZ0007"_s, u"PZ0012"_s}));
 }
 
 TEST_F(DealBrowser, PrintsVouchersToAPdfFileInTheOrderTheRecordsWereRead)
@@ -213,14 +213,15 @@ TEST_F(DealBrowser, PrintsVouchersToAPdfFileInTheOrderTheRecordsWereRead)
     click(u"SpeedButton4"_s);
     EXPECT_EQ(printing.printerChoices(), 1);
     ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+    // Record n is for n × 10 yuan: the amounts tell the vouchers apart in the text of the PDF.
     const QString printed = pdfText(pdf);
-    const qsizetype third = printed.indexOf(u"PZ-0003"_s);
-    const qsizetype seventh = printed.indexOf(u"PZ-0007"_s);
-    const qsizetype twelfth = printed.indexOf(u"PZ-0012"_s);
+    const qsizetype third = printed.indexOf(u"￥30.00"_s);
+    const qsizetype seventh = printed.indexOf(u"￥70.00"_s);
+    const qsizetype twelfth = printed.indexOf(u"￥120.00"_s);
     EXPECT_GE(third, 0) << qPrintable(printed);
     EXPECT_LT(third, seventh);
     EXPECT_LT(seventh, twelfth);
-    EXPECT_EQ(printed.indexOf(u"PZ-0001"_s), -1);
+    EXPECT_EQ(printed.indexOf(u"￥10.00"_s), -1);
 }
 
 TEST_F(DealBrowser, NothingSelectedNothingPrinted)

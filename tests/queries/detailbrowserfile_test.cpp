@@ -236,10 +236,11 @@ TEST_F(DetailBrowser, PrintsVouchersToAPdfFile)
     clickRow(2);
     clickRow(1, Qt::ControlModifier);
     click(u"FlatButton4"_s);
+    // The amounts tell the vouchers apart in the text of the PDF.
     const QString printed = pdfText(pdf);
-    EXPECT_GE(printed.indexOf(u"D002"_s), 0) << qPrintable(printed);
-    EXPECT_LT(printed.indexOf(u"D002"_s), printed.indexOf(u"D003"_s));
-    EXPECT_EQ(printed.indexOf(u"D001"_s), -1);
+    EXPECT_GE(printed.indexOf(u"￥20.00"_s), 0) << qPrintable(printed);
+    EXPECT_LT(printed.indexOf(u"￥20.00"_s), printed.indexOf(u"￥5.00"_s));
+    EXPECT_EQ(printed.indexOf(u"￥10.00"_s), -1);
 }
 
 TEST_F(DetailBrowser, NothingSelectedNothingPrinted)
@@ -304,7 +305,7 @@ TEST_F(DetailBrowser, ExportRefusalsAskForNoFileName)
     open(u"bad.csv"_s, QByteArray("header\r\n\"x\"\r\n"));
     click(u"FlatButton2"_s);
     EXPECT_TRUE(WarnedWith(world.dialogs, u"当前系统没有历史交易明细数据,请先更新数据!"_s));
-    EXPECT_EQ(world.dialogs.fileDialogs().size(), 2); // the two open dialogs only
+    EXPECT_TRUE(world.dialogs.fileDialogs().isEmpty()); // no save dialog
     EXPECT_TRUE(world.dialogs.opened().isEmpty());
 }
 

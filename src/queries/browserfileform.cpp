@@ -4,6 +4,7 @@
 #include "queries/hisdetailrep.h"
 #include "shell/datamain.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -81,6 +82,14 @@ void TBrowserFileForm::Build(const QString& gridName, const QList<TQueryColumn>&
     m_grid->SetColumns(columns);
     m_grid->setAccessibleName(windowTitle());
     connect(m_grid, &TQueryGrid::cellClicked, this, &TBrowserFileForm::rowClicked);
+    // The grid's hint offers all rows for printing from the right mouse button.
+    auto* selectAll = new QAction(QStringLiteral("选择全部数据"), m_grid);
+    selectAll->setObjectName(QStringLiteral("actSelectAll"));
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setShortcutContext(Qt::WidgetShortcut);
+    connect(selectAll, &QAction::triggered, m_grid, &QTableView::selectAll);
+    m_grid->addAction(selectAll);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     m_panel = panel;
     m_panel->setTitle(QStringLiteral("中国澄岚银行电子转账凭证"));

@@ -42,11 +42,12 @@ bool TFormHisDetailRep::documentOrWarn(PrintDocument& document) const
     return false;
 }
 
-void TFormHisDetailRep::Preview() const
+void TFormHisDetailRep::Preview()
 {
     PrintDocument document;
     if (documentOrWarn(document))
         PrintService().preview({[document] { return document; }, {}});
+    m_values.clear();
 }
 
 bool TFormHisDetailRep::Print() const

@@ -25,8 +25,9 @@ public:
     // The document of the collected records; false with *error when a record's values cannot
     // make a band (a 制单时间 that is no date-time): then nothing is printed.
     bool Document(PrintDocument& document, QString* error) const;
-    // Shows the problem in a warning box when the document cannot be made.
-    void Preview() const;
+    // Shows the problem in a warning box when the document cannot be made. The values are let go
+    // once the preview is closed.
+    void Preview();
     bool Print() const;
     bool SaveAsPdf(const QString& path, QString* error = nullptr) const;
 

@@ -5,6 +5,7 @@
 #include "shell/datamain.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QFileInfo>
 
 // 浏览转账流水 driven as the clerk drives it: a saved transfer-flow file opened, its records
@@ -222,6 +223,29 @@ TEST_F(DealBrowser, PrintsVouchersToAPdfFileInTheOrderTheRecordsWereRead)
     EXPECT_LT(third, seventh);
     EXPECT_LT(seventh, twelfth);
     EXPECT_EQ(printed.indexOf(u"￥10.00"_s), -1);
+}
+
+TEST_F(DealBrowser, AllRowsChosenFromTheGridsMenuOrCtrlAPrintInReadingOrder)
+{
+    open(u"flow.txt"_s, flowFile(4));
+    CapturingPrintService printing;
+    CapturingPrintService::Scope scope(printing);
+    clickTitle(4);
+    clickTitle(4); // newest batch first
+    QAction* selectAll = grid()->findChild<QAction*>(u"actSelectAll"_s);
+    ASSERT_NE(selectAll, nullptr);
+    EXPECT_EQ(grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    selectAll->trigger();
+    click(u"SpeedButton3"_s);
+    ASSERT_EQ(printing.previewed().size(), 1);
+    EXPECT_EQ(voucherItems(printing.previewed().first(), u"qrlblpzno"_s),
+              QStringList({u"PZ0001"_s, u"PZ0002"_s, u"PZ0003"_s, u"PZ0004"_s}));
+    EXPECT_EQ(printing.previewed().first().pages.size(), 2);
+
+    clickRow(1);
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(grid()->SelectedRows().size(), 4);
 }
 
 TEST_F(DealBrowser, NothingSelectedNothingPrinted)

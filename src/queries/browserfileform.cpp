@@ -29,6 +29,9 @@ QLabel* addTotal(QHBoxLayout* line, const QString& captionName, const QString& c
         captionText->setObjectName(captionName);
     valueText->setObjectName(valueName);
     valueText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Room for a large sum, so that the line does not jump from file to file.
+    valueText->setMinimumWidth(
+        valueText->fontMetrics().horizontalAdvance(QStringLiteral("￥999,999,999,999.99")));
     valueText->setAccessibleName(QString(caption).remove(u'：'));
     captionText->setBuddy(valueText);
     line->addWidget(captionText);
@@ -178,8 +181,8 @@ void TBrowserFileForm::ShowVouchers(bool print)
     TFormHisDetailRep& report = FormHisDetailRep();
     report.Begin(transfer ? TVoucherMode::Transfer : TVoucherMode::Detail, VoucherStatusShown());
     for (const int record : records)
-        report.Append(transfer ? TransferVoucherValues(m_dataSet, record)
-                               : DetailVoucherValues(m_dataSet, record));
+        report.Append(record, transfer ? TransferVoucherValues(m_dataSet, record)
+                                       : DetailVoucherValues(m_dataSet, record));
     report.Title = VoucherReportTitle;
     if (print)
         report.Print();

@@ -8,24 +8,30 @@ void TFormHisDetailRep::Begin(TVoucherMode mode, bool showStatus)
     m_mode = mode;
     m_showStatus = showStatus;
     m_values.clear();
+    m_records.clear();
 }
 
-void TFormHisDetailRep::Append(const QStringList& values)
+void TFormHisDetailRep::Append(int record, const QStringList& values)
 {
+    m_records.append(record);
     m_values.append(values);
 }
 
 bool TFormHisDetailRep::Document(PrintDocument& document, QString* error) const
 {
     QList<TVoucherBand> bands;
-    for (const QStringList& values : m_values) {
+    for (qsizetype i = 0; i < m_values.size(); ++i) {
         if (m_mode == TVoucherMode::Detail) {
-            bands.append(DetailVoucherBand(values));
+            bands.append(DetailVoucherBand(m_values[i]));
             continue;
         }
         TVoucherBand band;
-        if (!TransferVoucherBand(values, m_showStatus, band, error))
+        QString problem;
+        if (!TransferVoucherBand(m_values[i], m_showStatus, band, &problem)) {
+            if (error)
+                *error = QStringLiteral("第%1条记录：").arg(m_records[i] + 1) + problem;
             return false;
+        }
         bands.append(band);
     }
     document = VoucherDocument(bands);
@@ -48,18 +54,13 @@ void TFormHisDetailRep::Preview()
     if (documentOrWarn(document))
         PrintService().preview({[document] { return document; }, {}});
     m_values.clear();
+    m_records.clear();
 }
 
 bool TFormHisDetailRep::Print() const
 {
     PrintDocument document;
     return documentOrWarn(document) && PrintService().print({[document] { return document; }, {}});
-}
-
-bool TFormHisDetailRep::SaveAsPdf(const QString& path, QString* error) const
-{
-    PrintDocument document;
-    return Document(document, error) && PrintService().saveAsPdf(document, path, error);
 }
 
 TFormHisDetailRep& FormHisDetailRep()

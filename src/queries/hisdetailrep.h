@@ -15,8 +15,9 @@ class TFormHisDetailRep
 public:
     // Starts a new run of vouchers in mode; the values of the previous one are dropped.
     void Begin(TVoucherMode mode, bool showStatus);
-    // One record's values in the mode's order (TransferVoucherValues or DetailVoucherValues).
-    void Append(const QStringList& values);
+    // One record's values in the mode's order (TransferVoucherValues or DetailVoucherValues);
+    // record is its number in the data set, for naming it when it cannot be printed.
+    void Append(int record, const QStringList& values);
 
     TVoucherMode Mode() const { return m_mode; }
     const QList<QStringList>& Values() const { return m_values; }
@@ -29,7 +30,6 @@ public:
     // once the preview is closed.
     void Preview();
     bool Print() const;
-    bool SaveAsPdf(const QString& path, QString* error = nullptr) const;
 
 private:
     bool documentOrWarn(PrintDocument& document) const;
@@ -37,6 +37,7 @@ private:
     TVoucherMode m_mode = TVoucherMode::Transfer;
     bool m_showStatus = false;
     QList<QStringList> m_values;
+    QList<int> m_records;
 };
 
 // The one report of the run.

@@ -2,6 +2,7 @@
 
 #include "app/screentable.h"
 #include "queries/fmdealbrowserfile.h"
+#include "queries/hisdetailrep.h"
 #include "shell/datamain.h"
 
 #include <QAccessible>
@@ -200,6 +201,11 @@ TEST_F(DealBrowser, VouchersComeInTheOrderTheRecordsWereReadWhateverTheGridOrder
     ASSERT_EQ(printing.printed().size(), 1);
     EXPECT_EQ(voucherItems(printing.printed().first(), u"qrlblpzno"_s),
               QStringList({u"PZ0003"_s, u"PZ0007"_s, u"PZ0012"_s}));
+    // The report keeps what it printed, 21 values a transfer, in the transfer mode.
+    EXPECT_EQ(FormHisDetailRep().Mode(), TVoucherMode::Transfer);
+    ASSERT_EQ(FormHisDetailRep().Values().size(), 3);
+    EXPECT_EQ(FormHisDetailRep().Values()[0].size(), 21);
+    EXPECT_EQ(FormHisDetailRep().Values()[0][5], u"PZ0003");
 }
 
 TEST_F(DealBrowser, PrintsVouchersToAPdfFileInTheOrderTheRecordsWereRead)
@@ -328,6 +334,8 @@ TEST_F(DealBrowser, ADateTimeThatCannotBeReadStopsThePrint)
     click(u"SpeedButton4"_s);
     ASSERT_EQ(world.dialogs.shown().size(), 1);
     EXPECT_EQ(world.dialogs.shown().first().caption, u"系统提示");
+    EXPECT_TRUE(world.dialogs.shown().first().text.startsWith(u"第1条记录"_s));
+    EXPECT_TRUE(world.dialogs.shown().first().text.contains(u"上午十点"_s));
     EXPECT_TRUE(printing.printed().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet.h"
 #include "queries/fmdetailbrowserfile.h"
+#include "queries/hisdetailrep.h"
 #include "queries/histralist.h"
 #include "shell/datamain.h"
 
@@ -219,12 +220,18 @@ TEST_F(DetailBrowser, VouchersCarryTheSidesOfEachRecordAndNoOperators)
         for (const QString& value : voucherItems(document, item))
             EXPECT_TRUE(value.isEmpty()) << qPrintable(item);
     }
+    EXPECT_TRUE(FormHisDetailRep().Values().isEmpty()); // let go when the preview closed
 
     clickRow(1, Qt::ControlModifier);
     click(u"FlatButton4"_s);
     ASSERT_EQ(printing.printed().size(), 1);
     EXPECT_EQ(voucherItems(printing.printed().first(), u"qrlblpzno"_s),
               QStringList({u"D001"_s, u"D002"_s, u"D003"_s}));
+    // The report kept for the run was set to this screen's mode, its values rebuilt: 17 a record.
+    EXPECT_EQ(FormHisDetailRep().Mode(), TVoucherMode::Detail);
+    ASSERT_EQ(FormHisDetailRep().Values().size(), 3);
+    EXPECT_EQ(FormHisDetailRep().Values()[2].size(), 17);
+    EXPECT_EQ(FormHisDetailRep().Values()[2][6], u"4000021309200088123"); // the counterparty pays
 }
 
 TEST_F(DetailBrowser, PrintsVouchersToAPdfFile)

@@ -424,3 +424,26 @@ TBrowseTotals BrowseTotals(TBrowseKind kind, const TRecordSet& set)
 {
     return kind == TBrowseKind::Deal ? DealFileTotals(set) : DetailFileTotals(set);
 }
+
+QStringList BrowseListing(TBrowseKind kind, const TRecordSet& set)
+{
+    QStringList lines;
+    lines.reserve(set.RecordCount() + 1);
+    QStringList fields;
+    for (int record = 0; record < set.RecordCount(); ++record) {
+        fields.clear();
+        for (int field = 0; field < set.FieldCount(); ++field)
+            fields.append(set.RecordText(record, field));
+        lines.append(fields.join(u'|'));
+    }
+    const TBrowseTotals totals = BrowseTotals(kind, set);
+    if (!totals.AmountsValid)
+        lines.append(QStringLiteral("有金额不是数字，未合计"));
+    else if (kind == TBrowseKind::Deal)
+        lines.append(QStringLiteral("合计金额：") + totals.TotalText() + QStringLiteral(" 总记录：") +
+                     totals.CountText());
+    else
+        lines.append(QStringLiteral("借方合计：") + totals.DebitText() + QStringLiteral(" 贷方合计：") +
+                     totals.CreditText() + QStringLiteral(" 总记录：") + totals.CountText());
+    return lines;
+}

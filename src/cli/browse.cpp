@@ -70,28 +70,6 @@ std::optional<QList<int>> recordsOf(const QString& rows, int recordCount, QStrin
     return records;
 }
 
-void printRecords(const TRecordSet& set)
-{
-    for (int record = 0; record < set.RecordCount(); ++record) {
-        QStringList fields;
-        for (int field = 0; field < set.FieldCount(); ++field)
-            fields.append(set.RecordText(record, field));
-        PrintOut(fields.join(u'|'));
-    }
-}
-
-void printTotals(TBrowseKind kind, const TBrowseTotals& totals)
-{
-    if (!totals.AmountsValid)
-        PrintOut(QStringLiteral("有金额不是数字，未合计"));
-    else if (kind == TBrowseKind::Deal)
-        PrintOut(QStringLiteral("合计金额：") + totals.TotalText() + QStringLiteral(" 总记录：") +
-                 totals.CountText());
-    else
-        PrintOut(QStringLiteral("借方合计：") + totals.DebitText() + QStringLiteral(" 贷方合计：") +
-                 totals.CreditText() + QStringLiteral(" 总记录：") + totals.CountText());
-}
-
 // The vouchers of the rows, as a clerk would print them after clicking the first of them.
 int writeVouchers(const Options& options, const TRecordSet& set)
 {
@@ -160,8 +138,8 @@ int RunBrowse(const QStringList& arguments)
         PrintErr(load.ShownText());
         return 2;
     }
-    printRecords(set);
-    printTotals(options->kind, BrowseTotals(options->kind, set));
+    for (const QString& line : BrowseListing(options->kind, set))
+        PrintOut(line);
     if (!options->pdf.isEmpty()) {
         if (const int code = writeVouchers(*options, set))
             return code;

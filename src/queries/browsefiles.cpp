@@ -151,6 +151,36 @@ struct Filling
     TRecordSet& set;
 };
 
+// Whether FixTwoDecimals would leave the amount as it is (most amounts of a saved file).
+bool hasTwoDecimals(QStringView amount)
+{
+    const qsizetype dot = amount.size() - 3;
+    return dot > 0 && amount[dot] == u'.' && amount[0] != u'-' && amount.indexOf(u'.') == dot;
+}
+
+// The stored text of each field, shared with the record before when it is the same: names, banks,
+// operators and states repeat down a file, and a shared text costs no allocation.
+class FieldTexts
+{
+public:
+    explicit FieldTexts(int fields) : m_read(size_t(fields)), m_stored(size_t(fields)) {}
+
+    const QString& take(int field, QStringView value, bool amount = false)
+    {
+        QString& read = m_read[size_t(field)];
+        QString& stored = m_stored[size_t(field)];
+        if (value != read || read.isNull()) {
+            read = value.toString();
+            stored = amount && !hasTwoDecimals(value) ? FixTwoDecimals(value) : read;
+        }
+        return stored;
+    }
+
+private:
+    std::vector<QString> m_read;
+    std::vector<QString> m_stored;
+};
+
 // A quoted detail value: the text without its first and last characters, whatever they are.
 QStringView unquoted(QStringView field)
 {
@@ -225,20 +255,63 @@ void DefineDetailFileFields(TRecordSet& set)
         set.AddTextField(name);
 }
 
-QString DecodeBrowseFile(QByteArrayView bytes, TBrowseEncoding* used)
+namespace {
+
+// The encoding of the bytes, and the bytes without the UTF-8 mark.
+TBrowseEncoding detectEncoding(QByteArrayView& bytes)
 {
-    TBrowseEncoding encoding = TBrowseEncoding::Gbk;
     bool nonAscii = false;
     if (bytes.startsWith("\xef\xbb\xbf")) {
-        encoding = TBrowseEncoding::Utf8WithBom;
         bytes = bytes.sliced(3);
-    } else if (isValidUtf8(bytes, &nonAscii) && nonAscii) {
-        encoding = TBrowseEncoding::Utf8;
+        return TBrowseEncoding::Utf8WithBom;
     }
+    return isValidUtf8(bytes, &nonAscii) && nonAscii ? TBrowseEncoding::Utf8 : TBrowseEncoding::Gbk;
+}
+
+// A marked file that is not valid UTF-8 still reads: the bad bytes become U+FFFD.
+QString decodeAs(TBrowseEncoding encoding, QByteArrayView bytes)
+{
+    return encoding == TBrowseEncoding::Gbk ? Gbk::decode(bytes) : QString::fromUtf8(bytes);
+}
+
+// SplitBrowseLines(DecodeBrowseFile(bytes)) without the whole text in between. A line break
+// byte is never part of a GBK or UTF-8 character, so the bytes split first.
+QStringList decodeLines(QByteArrayView bytes, TBrowseEncoding* used)
+{
+    const TBrowseEncoding encoding = detectEncoding(bytes);
+    *used = encoding;
+    QStringList lines;
+    lines.reserve(bytes.count('\n') + 1);
+    QString decoded;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        // Decoded into a scratch text first, so that each line holds just its characters: the
+        // decoders size for one character per byte, twice what a Chinese line needs.
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        if (encoding == TBrowseEncoding::Gbk)
+            Gbk::decode(line, decoded);
+        else
+            decoded = QString::fromUtf8(line);
+        lines.append(QString(decoded.constData(), decoded.size()));
+        start = next;
+    }
+    return lines;
+}
+
+} // namespace
+
+QString DecodeBrowseFile(QByteArrayView bytes, TBrowseEncoding* used)
+{
+    const TBrowseEncoding encoding = detectEncoding(bytes);
     if (used)
         *used = encoding;
-    // A marked file that is not valid UTF-8 still reads: the bad bytes become U+FFFD.
-    return encoding == TBrowseEncoding::Gbk ? Gbk::decode(bytes) : QString::fromUtf8(bytes);
+    return decodeAs(encoding, bytes);
 }
 
 QStringList SplitBrowseLines(const QString& text)
@@ -267,6 +340,8 @@ TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into)
 {
     prepare(into, DealFileFieldNames());
     Filling filling(into);
+    FieldTexts texts(kDealFields);
+    into.Reserve(int(lines.size()));
     QStringView fields[kDealFields];
     for (int n = 0; n < lines.size(); ++n) {
         const QStringView line = lines[n];
@@ -275,10 +350,9 @@ TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into)
         if (splitFields(line, kDealSeparator, fields, kDealFields) < kDealFields)
             return filling.refuse(kDealShortLine, n + 1);
         const int record = into.Append();
-        for (int field = 0; field < kDealFields; ++field) {
-            const QStringView value = trimmedView(fields[field]);
-            into.SetText(record, field, field == kDealAmountField ? FixTwoDecimals(value) : value.toString());
-        }
+        for (int field = 0; field < kDealFields; ++field)
+            into.SetText(record, field,
+                         texts.take(field, trimmedView(fields[field]), field == kDealAmountField));
     }
     TBrowseLoad load;
     load.Ok = true;
@@ -289,6 +363,8 @@ TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into)
 {
     prepare(into, DetailFileFieldNames());
     Filling filling(into);
+    FieldTexts texts(int(std::size(kDetailColumnOf)));
+    into.Reserve(int(lines.size()));
     QStringView columns[kDetailColumns];
     bool headerSeen = false;
     for (int n = 0; n < lines.size(); ++n) {
@@ -317,10 +393,9 @@ TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into)
                 continue;
             if (field == dDirection)
                 into.SetText(record, field, *direction);
-            else if (field == dAmount || field == dBalance)
-                into.SetText(record, field, FixTwoDecimals(value(column)));
             else
-                into.SetText(record, field, value(column).toString());
+                into.SetText(record, field,
+                             texts.take(field, value(column), field == dAmount || field == dBalance));
         }
     }
     TBrowseLoad load;
@@ -333,15 +408,24 @@ TBrowseLoad ParseBrowseLines(TBrowseKind kind, const QStringList& lines, TRecord
     return kind == TBrowseKind::Deal ? ParseDealFileLines(lines, into) : ParseDetailFileLines(lines, into);
 }
 
-TBrowseLoad ParseBrowseBytes(TBrowseKind kind, QByteArrayView bytes, TRecordSet& into)
+namespace {
+
+TBrowseLoad parseDecoded(TBrowseKind kind, QStringList lines, TBrowseEncoding encoding, TRecordSet& into)
 {
-    TBrowseEncoding encoding;
-    QStringList lines = SplitBrowseLines(DecodeBrowseFile(bytes, &encoding));
     TBrowseLoad load = ParseBrowseLines(kind, lines, into);
     load.Encoding = encoding;
     if (load.Ok)
         load.Lines = std::move(lines);
     return load;
+}
+
+} // namespace
+
+TBrowseLoad ParseBrowseBytes(TBrowseKind kind, QByteArrayView bytes, TRecordSet& into)
+{
+    TBrowseEncoding encoding;
+    QStringList lines = decodeLines(bytes, &encoding);
+    return parseDecoded(kind, std::move(lines), encoding, into);
 }
 
 TBrowseLoad LoadBrowseFile(TBrowseKind kind, const QString& path, TRecordSet& into)
@@ -351,8 +435,17 @@ TBrowseLoad LoadBrowseFile(TBrowseKind kind, const QString& path, TRecordSet& in
         prepare(into, kind == TBrowseKind::Deal ? DealFileFieldNames() : DetailFileFieldNames());
         return refused(kind == TBrowseKind::Deal ? kDealUnreadable : kDetailBadFormat, 0);
     }
-    const QByteArray bytes = file.readAll();
-    return ParseBrowseBytes(kind, bytes, into);
+    // Mapped rather than copied: a saved file can run to tens of MB.
+    const qint64 size = file.size();
+    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    const QByteArray copy = mapped || size == 0 ? QByteArray() : file.readAll();
+    TBrowseEncoding encoding;
+    QStringList lines = decodeLines(mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size)
+                                           : QByteArrayView(copy),
+                                    &encoding);
+    if (mapped)
+        file.unmap(mapped);
+    return parseDecoded(kind, std::move(lines), encoding, into);
 }
 
 QString YuanText(Currency value)
@@ -423,4 +516,27 @@ TBrowseTotals DetailFileTotals(const TRecordSet& set)
 TBrowseTotals BrowseTotals(TBrowseKind kind, const TRecordSet& set)
 {
     return kind == TBrowseKind::Deal ? DealFileTotals(set) : DetailFileTotals(set);
+}
+
+QStringList BrowseListing(TBrowseKind kind, const TRecordSet& set)
+{
+    QStringList lines;
+    lines.reserve(set.RecordCount() + 1);
+    QStringList fields;
+    for (int record = 0; record < set.RecordCount(); ++record) {
+        fields.clear();
+        for (int field = 0; field < set.FieldCount(); ++field)
+            fields.append(set.RecordText(record, field));
+        lines.append(fields.join(u'|'));
+    }
+    const TBrowseTotals totals = BrowseTotals(kind, set);
+    if (!totals.AmountsValid)
+        lines.append(QStringLiteral("有金额不是数字，未合计"));
+    else if (kind == TBrowseKind::Deal)
+        lines.append(QStringLiteral("合计金额：") + totals.TotalText() + QStringLiteral(" 总记录：") +
+                     totals.CountText());
+    else
+        lines.append(QStringLiteral("借方合计：") + totals.DebitText() + QStringLiteral(" 贷方合计：") +
+                     totals.CreditText() + QStringLiteral(" 总记录：") + totals.CountText());
+    return lines;
 }

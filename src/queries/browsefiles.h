@@ -124,3 +124,8 @@ QString YuanText(Currency value); // "￥" + 1,234.50
 TBrowseTotals DealFileTotals(const TRecordSet& set);
 TBrowseTotals DetailFileTotals(const TRecordSet& set);
 TBrowseTotals BrowseTotals(TBrowseKind kind, const TRecordSet& set);
+
+// What chenglan-cli browse prints: one line per record, its fields as stored joined by "|", then
+// the totals line ("合计金额：￥… 总记录：N", "借方合计：￥… 贷方合计：￥… 总记录：N", or a line saying
+// the amounts could not be totalled).
+QStringList BrowseListing(TBrowseKind kind, const TRecordSet& set);

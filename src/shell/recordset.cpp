@@ -200,6 +200,18 @@ int TRecordSet::Append()
     return record;
 }
 
+void TRecordSet::Reserve(int records)
+{
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].Kind == TFieldKind::Text)
+            m_columns[i].texts.reserve(size_t(records));
+        else
+            m_columns[i].money.reserve(size_t(records));
+    }
+    m_order.reserve(size_t(records));
+    m_rowOfRecord.reserve(size_t(records));
+}
+
 bool TRecordSet::SetText(int record, int field, const QString& text)
 {
     Q_ASSERT(record >= 0 && record < m_recordCount && field >= 0 && field < FieldCount());

@@ -66,6 +66,8 @@ public:
 
     // Appends a record with every field empty (currency fields null) and returns its number.
     int Append();
+    // Room for this many records in all, before a fill of known size.
+    void Reserve(int records);
     // For a currency field the text is parsed: empty text sets null; false (and nothing set) when
     // the text is no amount.
     bool SetText(int record, int field, const QString& text);

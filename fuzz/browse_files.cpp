@@ -1,0 +1,27 @@
+#include "fuzzsupport.h"
+#include "queries/browsefiles.h"
+#include "queries/browsevouchers.h"
+#include "queries/voucherlayout.h"
+#include "shell/recordset.h"
+
+// A saved file for the offline browsers: the first byte picks the kind, the rest is the file.
+// What loads is totalled, listed and printed as vouchers, as the screens would.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const TBrowseKind kind = data[0] & 1 ? TBrowseKind::Detail : TBrowseKind::Deal;
+    TRecordSet set;
+    const TBrowseLoad load = ParseBrowseBytes(kind, FuzzBytes(data + 1, size - 1), set);
+    if (!load.Ok && (set.RecordCount() != 0 || load.Message.isEmpty()))
+        __builtin_trap(); // a refused file loads nothing and says why
+    (void)BrowseListing(kind, set);
+    QList<int> records;
+    for (int record = set.RecordCount() - 1; record >= 0 && records.size() < 4; --record)
+        records.append(record);
+    const TVoucherBuild build =
+        BuildVoucherBands(kind == TBrowseKind::Deal ? TVoucherMode::Transfer : TVoucherMode::Detail, set,
+                          SortedVoucherRecords(records), true);
+    (void)VoucherDocument(build.Bands);
+    return 0;
+}

@@ -1,0 +1,238 @@
+#include "platform/gbk.h"
+#include "queries/browsefiles.h"
+#include "shell/recordset.h"
+#include "support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString browseData()
+{
+    return QStringLiteral(CHENGLAN_SOURCE_DIR "/tests/queries/data/browse/");
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Each folder holds input.flow or input.detail, and expected.txt (the listing chenglan-cli
+// prints) or refused.txt (the message and line the clerk is shown).
+TEST(BrowseFiles, GoldenCases)
+{
+    const QStringList cases = QDir(browseData()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_GE(cases.size(), 10);
+    for (const QString& name : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QDir folder(browseData() + name);
+        const bool flow = folder.exists(QStringLiteral("input.flow"));
+        const TBrowseKind kind = flow ? TBrowseKind::Deal : TBrowseKind::Detail;
+        const QString input =
+            folder.filePath(flow ? QStringLiteral("input.flow") : QStringLiteral("input.detail"));
+
+        TRecordSet set;
+        const TBrowseLoad load = LoadBrowseFile(kind, input, set);
+        if (folder.exists(QStringLiteral("refused.txt"))) {
+            EXPECT_FALSE(load.Ok);
+            EXPECT_EQ(load.ShownText() + u'\n',
+                      QString::fromUtf8(readFile(folder.filePath(QStringLiteral("refused.txt")))));
+            EXPECT_EQ(set.RecordCount(), 0) << "a refused file loads nothing";
+            EXPECT_TRUE(load.Lines.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(load.Ok) << load.ShownText().toStdString();
+        EXPECT_EQ(BrowseListing(kind, set).join(u'\n') + u'\n',
+                  QString::fromUtf8(readFile(folder.filePath(QStringLiteral("expected.txt")))));
+        EXPECT_EQ(load.Lines, SplitBrowseLines(DecodeBrowseFile(readFile(input))));
+    }
+}
+
+TEST(BrowseFiles, RecordSetsHaveTheFieldsInOrder)
+{
+    TRecordSet deal;
+    TRecordSet detail;
+    ParseDealFileLines({}, deal);
+    ParseDetailFileLines({}, detail);
+    EXPECT_EQ(deal.FieldCount(), 22);
+    EXPECT_EQ(deal.FieldNames().first(), QStringLiteral("交易流水号"));
+    EXPECT_EQ(deal.FieldNames()[4], QStringLiteral("金额"));
+    EXPECT_EQ(deal.FieldNames().last(), QStringLiteral("批次号"));
+    EXPECT_EQ(detail.FieldNames(),
+              QStringList({QStringLiteral("日期"), QStringLiteral("凭证号"), QStringLiteral("用途"),
+                           QStringLiteral("借贷标志"), QStringLiteral("借(贷)方发生额"),
+                           QStringLiteral("余额"), QStringLiteral("对方帐号"), QStringLiteral("对方账户名称"),
+                           QStringLiteral("对方开户行名称"), QStringLiteral("本方帐号"),
+                           QStringLiteral("本方帐户名称"), QStringLiteral("本方帐户开户行名称"),
+                           QStringLiteral("本方帐户状态"), QStringLiteral("摘要"), QStringLiteral("币种"),
+                           QStringLiteral("备注1"), QStringLiteral("备注2")}));
+}
+
+// The rule: valid UTF-8 holding a non-ASCII byte, or the mark, is UTF-8; everything else GBK.
+TEST(BrowseFiles, EncodingIsDetected)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        TBrowseEncoding encoding;
+        QString text;
+    };
+    const QString chinese = QStringLiteral("澄岚贸易|金额");
+    const Case cases[] = {
+        {"ASCII alone reads the same either way", "A|1.00", TBrowseEncoding::Gbk, QStringLiteral("A|1.00")},
+        {"GBK Chinese", QByteArray::fromHex("b3cee1b0c3b3d2d77cbdf0b6ee"), TBrowseEncoding::Gbk, chinese},
+        {"UTF-8 Chinese", chinese.toUtf8(), TBrowseEncoding::Utf8, chinese},
+        {"marked UTF-8", "\xef\xbb\xbf" + chinese.toUtf8(), TBrowseEncoding::Utf8WithBom, chinese},
+        {"marked ASCII",
+         "\xef\xbb\xbf"
+         "A",
+         TBrowseEncoding::Utf8WithBom, QStringLiteral("A")},
+        {"empty", "", TBrowseEncoding::Gbk, QString()},
+        // GBK 一一 (D2 BB D2 BB) is also valid UTF-8 (һһ): the rule reads it as UTF-8.
+        {"GBK that is valid UTF-8", QByteArray::fromHex("d2bbd2bb"), TBrowseEncoding::Utf8,
+         QStringLiteral("һһ")},
+        // One GBK character more and it no longer is.
+        {"GBK that stops being UTF-8", QByteArray::fromHex("d2bbd2bbb6fe"), TBrowseEncoding::Gbk,
+         QStringLiteral("一一二")},
+        // Strict UTF-8: overlong forms, surrogates and a cut sequence are not UTF-8.
+        {"overlong form", QByteArray::fromHex("c0af41"), TBrowseEncoding::Gbk,
+         Gbk::decode(QByteArray::fromHex("c0af41"))},
+        {"surrogate", QByteArray::fromHex("eda080"), TBrowseEncoding::Gbk,
+         Gbk::decode(QByteArray::fromHex("eda080"))},
+        {"UTF-8 cut at the end", chinese.toUtf8().chopped(1), TBrowseEncoding::Gbk,
+         Gbk::decode(chinese.toUtf8().chopped(1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBrowseEncoding used = TBrowseEncoding::Gbk;
+        EXPECT_EQ(DecodeBrowseFile(c.bytes, &used), c.text);
+        EXPECT_EQ(used, c.encoding);
+    }
+}
+
+TEST(BrowseFiles, LinesSplitOnEitherLineEnd)
+{
+    EXPECT_EQ(SplitBrowseLines(QStringLiteral("a\r\nb\nc")), QStringList({u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(SplitBrowseLines(QStringLiteral("a\n\n")), QStringList({u"a"_s, QString()}));
+    EXPECT_EQ(SplitBrowseLines(QStringLiteral("a\rb\r\n")), QStringList({u"a\rb"_s}));
+    EXPECT_TRUE(SplitBrowseLines(QString()).isEmpty());
+}
+
+QString dealLine(const QString& amount)
+{
+    QStringList fields(22, QStringLiteral("x"));
+    fields[4] = amount;
+    return fields.join(u'|');
+}
+
+QString detailLine(const QString& direction, const QString& amount)
+{
+    QStringList fields(18, QStringLiteral("\"v\""));
+    fields[4] = u'"' + direction + u'"';
+    fields[5] = u'"' + amount + u'"';
+    return fields.join(u',');
+}
+
+TEST(BrowseFiles, RefusedFileEmptiesWhatWasLoadedBefore)
+{
+    TRecordSet set;
+    ASSERT_TRUE(ParseDealFileLines({dealLine(u"1"_s), dealLine(u"2"_s)}, set).Ok);
+    ASSERT_EQ(set.RecordCount(), 2);
+    const TBrowseLoad load =
+        ParseBrowseBytes(TBrowseKind::Deal, (dealLine(u"3"_s) + u"\nshort|line\n"_s).toUtf8(), set);
+    EXPECT_FALSE(load.Ok);
+    EXPECT_EQ(load.Line, 2);
+    EXPECT_EQ(set.RecordCount(), 0);
+    EXPECT_TRUE(load.Lines.isEmpty());
+
+    TBrowseLoad missing = LoadDealFile(QStringLiteral("/no/such/file.txt"), set);
+    EXPECT_EQ(missing.ShownText(), QStringLiteral("导入的文件数据格式有误！"));
+    missing = LoadDetailFile(QStringLiteral("/no/such/file.txt"), set);
+    EXPECT_EQ(missing.ShownText(), QStringLiteral("导入文件出错，请检查数据格式是否正确"));
+    EXPECT_EQ(missing.Line, 0);
+}
+
+TEST(BrowseFiles, TotalsAreExact)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList amounts;
+        bool valid;
+        QString total;
+    };
+    const Case cases[] = {
+        {"ten times 0.10 is 1.00, not 0.9999…", QStringList(10, QStringLiteral("0.1")), true,
+         QStringLiteral("￥1.00")},
+        {"large amounts keep their cents",
+         {u"99999999999.99"_s, u"0.01"_s},
+         true,
+         QStringLiteral("￥100,000,000,000.00")},
+        {"negative amounts", {u"-5"_s, u"2.5"_s}, true, QStringLiteral("￥-2.50")},
+        {"no records", {}, true, QStringLiteral("￥0.00")},
+        {"an empty amount is no number", {u"1"_s, QString()}, false, {}},
+        {"grouped text is no number", {u"1,000.00"_s}, false, {}},
+        {"a sum beyond any amount", QStringList(3, QStringLiteral("900000000000000")), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines;
+        for (const QString& amount : c.amounts)
+            lines.append(dealLine(amount));
+        TRecordSet set;
+        ASSERT_TRUE(ParseDealFileLines(lines, set).Ok);
+        const TBrowseTotals totals = DealFileTotals(set);
+        EXPECT_EQ(totals.AmountsValid, c.valid);
+        if (c.valid)
+            EXPECT_EQ(totals.TotalText(), c.total);
+        EXPECT_EQ(totals.CountText(), QString::number(c.amounts.size()));
+    }
+}
+
+TEST(BrowseFiles, DetailTotalsBySide)
+{
+    TRecordSet set;
+    ASSERT_TRUE(ParseDetailFileLines({QStringLiteral("header"), detailLine(u"0"_s, u"10"_s),
+                                      detailLine(u"借方"_s, u"20"_s), detailLine(u"1"_s, u"5"_s),
+                                      detailLine(u"贷方"_s, u"0.05"_s)},
+                                     set)
+                    .Ok);
+    const TBrowseTotals totals = DetailFileTotals(set);
+    EXPECT_EQ(totals.DebitText(), QStringLiteral("￥30.00"));
+    EXPECT_EQ(totals.CreditText(), QStringLiteral("￥5.05"));
+    EXPECT_EQ(totals.CountText(), QStringLiteral("4"));
+}
+
+TEST(BrowseFiles, DetailDirectionCodes)
+{
+    struct Case
+    {
+        QString code;
+        QString stored; // empty: the file is refused
+    };
+    const Case cases[] = {
+        {u"0"_s, u"借方"_s},    {u"1"_s, u"贷方"_s},   {u"借方"_s, u"借方"_s},
+        {u"贷方"_s, u"贷方"_s}, {u" 1 "_s, u"贷方"_s}, {u"2"_s, {}},
+        {QString(), {}},        {u"借"_s, {}},         {u"DEBIT"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        TRecordSet set;
+        const TBrowseLoad load =
+            ParseDetailFileLines({QStringLiteral("header"), detailLine(c.code, u"1"_s)}, set);
+        EXPECT_EQ(load.Ok, !c.stored.isEmpty());
+        if (load.Ok)
+            EXPECT_EQ(set.RecordText(0, set.FieldIndex(QStringLiteral("借贷标志"))), c.stored);
+        else
+            EXPECT_EQ(load.Message, QStringLiteral("导入文件出错，该文件中不包含历史明细数据！"));
+    }
+}
+
+} // namespace

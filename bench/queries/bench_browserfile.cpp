@@ -126,7 +126,7 @@ void BM_StepLoadAndTotal(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_StepLoadAndTotal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StepLoadAndTotal)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_AwkSumAmounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_OpenFlowFileOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 

@@ -83,6 +83,7 @@ void TBrowserFileForm::Build(const QString& gridName, const QList<TQueryColumn>&
     m_grid->setObjectName(gridName);
     m_grid->SetDataSet(&m_dataSet);
     m_grid->SetColumns(columns);
+    m_grid->RememberLayout(DataMain(), objectName());
     m_grid->setAccessibleName(windowTitle());
     connect(m_grid, &TQueryGrid::cellClicked, this, &TBrowserFileForm::rowClicked);
     // The grid's hint offers all rows for printing from the right mouse button.

@@ -30,6 +30,7 @@ protected:
 
     QPushButton* AddTool(const QString& name, const QString& caption, const QString& hint);
     // Lays the screen out once the subclass made its tools and panel; above goes over the grid.
+    // The grid's widths and order are kept in Grid.xml under the screen's object name.
     void Build(const QString& gridName, const QList<TQueryColumn>& columns, TReceiptPanel* panel,
                QWidget* above = nullptr);
 

@@ -376,6 +376,15 @@ TEST_F(DealBrowser, EveryControlIsReachableByKeyboardAndTheGridIsReadAsATable)
     EXPECT_EQ(find<QLabel>(u"lblcount"_s)->accessibleName(), u"总记录");
 }
 
+TEST_F(DealBrowser, KeepsTheClerksColumnWidthsForTheNextRun)
+{
+    grid()->horizontalHeader()->resizeSection(1, 310);
+    screen.reset(); // the program ends
+    screen = std::make_unique<TfmDealBrowserFile>();
+    EXPECT_EQ(grid()->columnWidth(1), 310);
+    EXPECT_EQ(grid()->columnWidth(0), 200);
+}
+
 TEST_F(DealBrowser, TheMenuOpensBothBrowsers)
 {
     const QList<std::pair<int, QString>> screens{{3, u"浏览交易明细"_s}, {4, u"浏览转账流水"_s}};

@@ -27,7 +27,8 @@ enum class TVoucherMode
 
 inline const QString VoucherReportTitle = QStringLiteral("电子转账凭证打印");
 
-// Record numbers (as TRecordSet numbers them) in ascending order, each once.
+// Record numbers (as TRecordSet numbers them, the order of the file, not the rows of a sorted
+// grid: map rows with RecordAt) in ascending order, each once.
 QList<int> SortedVoucherRecords(QList<int> records);
 
 // The values a record gives the report, in the report's order.

@@ -1,22 +1,9 @@
 #include "cli/commands.h"
 #include "cli/refdata.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
-#include <cstdio>
 #include <iterator>
-#include <memory>
-#include <string_view>
-
-void PrintOut(const QString& line)
-{
-    std::fputs(line.toUtf8().append('\n').constData(), stdout);
-}
-
-void PrintErr(const QString& line)
-{
-    std::fputs(line.toUtf8().append('\n').constData(), stderr);
-}
 
 namespace {
 
@@ -44,22 +31,11 @@ int printHelp()
     return 0;
 }
 
-// Drawing a receipt needs fonts, which only a GUI application has; it shows nothing.
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
-{
-    if (argc > 1 && std::string_view(argv[1]) == "receipt") {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || arguments[0] == u"--help" || arguments[0] == u"-h" || arguments[0] == u"help")
         return printHelp();

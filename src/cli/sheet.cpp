@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "platform/memorytuning.h"
 #include "platform/spreadsheet.h"
 
 #include <QFile>
@@ -26,6 +27,7 @@ int dump(const QStringList& arguments)
     } else if (arguments.size() != 1) {
         return usage();
     }
+    KeepFreedMemoryForReuse(); // the unpacked sheet's pages then hold the rows
     QString error;
     const std::optional<SheetData> sheet = ReadSheet(arguments[0], sheetNumber, &error);
     if (!sheet) {

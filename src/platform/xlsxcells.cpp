@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -454,6 +455,9 @@ std::optional<SheetCells> SheetCellTexts(const QByteArray& xml, const Book& book
 {
     SheetScanner scanner(xml);
     SheetCells cells;
+    // A cell takes some 60 bytes of XML in most writers' sheets: room for them at once, not
+    // grown by copying; what is reserved and not used is never touched.
+    cells.reserve(std::size_t(std::min<qsizetype>(xml.size() / 64, 1 << 20)));
     QByteArray numberStorage, refStorage, typeStorage, styleStorage; // for values holding references
     int row = -1;
     int column = -1;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -85,18 +86,24 @@ double cpuMs(int who)
 
 struct Timing
 {
-    double wallMs = std::numeric_limits<double>::max();
-    double cpuMs = std::numeric_limits<double>::max();
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
 };
 
-void timeRun(Timing& best, int who, const std::function<void()>& run)
+void timeRun(Timing& timing, int who, const std::function<void()>& run)
 {
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = cpuMs(who);
     run();
-    best.cpuMs = std::min(best.cpuMs, cpuMs(who) - cpuBefore);
-    best.wallMs = std::min(best.wallMs, ms(timer.nsecsElapsed()));
+    timing.cpuMs.push_back(cpuMs(who) - cpuBefore);
+    timing.wallMs.push_back(ms(timer.nsecsElapsed()));
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
+    return values[values.size() / 2];
 }
 
 long peakRssKb()
@@ -109,7 +116,7 @@ long peakRssKb()
 bool report(const char* what, double value, double limit, const char* unit)
 {
     const bool ok = value < limit;
-    std::printf("%-44s %10.1f %s  (limit %.0f) %s\n", what, value, unit, limit, ok ? "PASS" : "FAIL");
+    std::printf("%-44s %10.1f %s  (limit %.1f) %s\n", what, value, unit, limit, ok ? "PASS" : "FAIL");
     return ok;
 }
 
@@ -164,12 +171,15 @@ int timeConversion(const QString& workDir)
     }
     if (!converted)
         return 2;
-    std::printf("best of %d runs:                          wall ms    processor ms\n", kRuns);
-    std::printf("iconv -f GBK -t UTF-8                      %10.1f %10.1f\n", iconv.wallMs, iconv.cpuMs);
-    std::printf("UpdateOutletFile                           %10.1f %10.1f\n", conversion.wallMs,
-                conversion.cpuMs);
-    bool ok = report("conversion / iconv, wall time", conversion.wallMs / iconv.wallMs, 2, "x");
-    ok &= report("conversion / iconv, processor time", conversion.cpuMs / iconv.cpuMs, 2, "x");
+    std::printf("median of %d runs:                        wall ms    processor ms\n", kRuns);
+    std::printf("iconv -f GBK -t UTF-8                      %10.1f %10.1f\n", median(iconv.wallMs),
+                median(iconv.cpuMs));
+    std::printf("UpdateOutletFile                           %10.1f %10.1f\n", median(conversion.wallMs),
+                median(conversion.cpuMs));
+    bool ok =
+        report("conversion / iconv, wall time", median(conversion.wallMs) / median(iconv.wallMs), 1.5, "x");
+    ok &= report("conversion / iconv, processor time", median(conversion.cpuMs) / median(iconv.cpuMs), 1.5,
+                 "x");
 
     std::fflush(stdout);
     QProcess child;

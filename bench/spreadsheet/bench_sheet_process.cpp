@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -82,6 +83,27 @@ int writeLarge(const QString& path)
     return 0;
 }
 
+constexpr int kRuns = 5;
+
+// The median of each figure on its own; the exit code is the worst seen.
+Run median(std::vector<Run> runs)
+{
+    const auto middle = [&](auto field) {
+        std::vector<double> values;
+        for (const Run& run : runs)
+            values.push_back(double(run.*field));
+        std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    Run result;
+    result.wall = middle(&Run::wall);
+    result.cpu = middle(&Run::cpu);
+    result.maxRssMb = long(middle(&Run::maxRssMb));
+    for (const Run& run : runs)
+        result.exitCode = std::max(result.exitCode, run.exitCode);
+    return result;
+}
+
 void report(const char* what, const Run& run)
 {
     std::printf("  %-46s %8.3f %8.3f %8ld %5d\n", what, run.wall, run.cpu, run.maxRssMb, run.exitCode);
@@ -111,24 +133,24 @@ int main(int argc, char* argv[])
         !WriteWorkbook(sparse, corners))
         return 2;
 
-    std::printf("whole processes                                    wall s    CPU s   max MB  exit\n");
-    const Run sparseRun = measure({cli, QStringLiteral("sheet"), QStringLiteral("dump"), sparse});
+    std::printf("whole processes, median of %d runs               wall s    CPU s   max MB  exit\n", kRuns);
+    // Taking turns, so that both tools see the same load on the shared machine.
+    std::vector<Run> sparseRuns, ourRuns, theirRuns;
+    for (int i = 0; i < kRuns; ++i) {
+        sparseRuns.push_back(measure({cli, QStringLiteral("sheet"), QStringLiteral("dump"), sparse}));
+        ourRuns.push_back(measure({cli, QStringLiteral("sheet"), QStringLiteral("dump"), payees}));
+        theirRuns.push_back(measure({xlsx2csv, payees, dir.filePath(QStringLiteral("out.csv"))}));
+    }
+    const Run sparseRun = median(sparseRuns);
     report(qPrintable(QStringLiteral("sheet dump sparse .xls (%1 KB)").arg(QFileInfo(sparse).size() / 1024)),
            sparseRun);
+    const Run ours = median(ourRuns);
+    const Run theirs = median(theirRuns);
+    report("chenglan-cli sheet dump 20,000 x 18 .xlsx", ours);
+    report("xlsx2csv 20,000 x 18 .xlsx", theirs);
     const Run writeRun = measure({QCoreApplication::applicationFilePath(), QStringLiteral("--write-large"),
                                   dir.filePath(QStringLiteral("large.xlsx"))});
     report("write 200,000 x 18 .xlsx", writeRun);
-    Run ours, theirs;
-    for (int i = 0; i < 2; ++i) { // best of two: the machine is shared
-        const Run o = measure({cli, QStringLiteral("sheet"), QStringLiteral("dump"), payees});
-        const Run t = measure({xlsx2csv, payees, dir.filePath(QStringLiteral("out.csv"))});
-        if (i == 0 || o.wall < ours.wall)
-            ours = o;
-        if (i == 0 || t.wall < theirs.wall)
-            theirs = t;
-    }
-    report("chenglan-cli sheet dump 20,000 x 18 .xlsx", ours);
-    report("xlsx2csv 20,000 x 18 .xlsx", theirs);
 
     const bool dumpMet = ours.exitCode == 0 && ours.wall * 4 <= theirs.wall;
     const bool sparseMet = sparseRun.wall < 0.050 && sparseRun.maxRssMb < 50;

@@ -25,3 +25,7 @@ int RunFiscal(const QStringList& arguments);
 int RunReceipt(const QStringList& arguments);
 int RunPayDeduct(const QStringList& arguments);
 int RunSheet(const QStringList& arguments);
+
+// chenglan-cli runs the drawing commands (receipt, browse) as chenglan-cli-draw.
+int LaunchReceipt(const QStringList& arguments);
+int LaunchBrowse(const QStringList& arguments);

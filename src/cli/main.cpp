@@ -1,22 +1,9 @@
 #include "cli/commands.h"
 #include "cli/refdata.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
-#include <cstdio>
 #include <iterator>
-#include <memory>
-#include <string_view>
-
-void PrintOut(const QString& line)
-{
-    std::fputs(line.toUtf8().append('\n').constData(), stdout);
-}
-
-void PrintErr(const QString& line)
-{
-    std::fputs(line.toUtf8().append('\n').constData(), stderr);
-}
 
 namespace {
 
@@ -28,10 +15,10 @@ const CliCommand kCommands[] = {
     {"outlets", "outlets --bank 行别 --area 地区 [--data-dir 目录]  列出网点联行号", RunOutlets},
     {"capitals", "capitals AMOUNT           把金额写成大写（1234.5 -> 壹仟贰佰叁拾肆元伍角）", RunCapitals},
     {"sheet", "sheet dump 文件 [--sheet N] | sheet write 输出文件  显示工作表 / 把制表符分隔的标准输入写成工作簿", RunSheet},
-    {"receipt", "receipt --flow|--detail 字段.json -o 输出.pdf  按查询结果的字段生成电子回单PDF", RunReceipt},
+    {"receipt", "receipt --flow|--detail 字段.json -o 输出.pdf  按查询结果的字段生成电子回单PDF", LaunchReceipt},
     {"paydeduct", "paydeduct convert --template 模板.xml 输入 [--from N] [--to M] [--sep S] -o 输出 | paydeduct template show 模板.xml  转换代发代扣文件 / 显示模板", RunPayDeduct},
     {"batch", "batch check 文件 | from-sheet 表格 输出.txt [--data-dir 目录]  检查或转换批量付款文件", RunBatch},
-    {"browse", "browse flow|detail 文件 [--pdf 输出.pdf --rows 3,7,12] [--export 输出.xlsx]  浏览转账流水或交易明细文件 / 打印凭证 / 导出明细", RunBrowse},
+    {"browse", "browse flow|detail 文件 [--pdf 输出.pdf --rows 3,7,12] [--export 输出.xlsx]  浏览转账流水或交易明细文件 / 打印凭证 / 导出明细", LaunchBrowse},
     {"fiscal", "fiscal check 文件          检查中央财政支付文件（文本或表格）", RunFiscal},
 };
 // clang-format on
@@ -45,22 +32,11 @@ int printHelp()
     return 0;
 }
 
-// Drawing a receipt needs fonts, which only a GUI application has; it shows nothing.
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
-{
-    if (argc > 1 && (std::string_view(argv[1]) == "receipt" || std::string_view(argv[1]) == "browse")) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || arguments[0] == u"--help" || arguments[0] == u"-h" || arguments[0] == u"help")
         return printHelp();

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "platform/memorytuning.h"
 #include "platform/spreadsheet.h"
 
 #include <QFile>
@@ -15,6 +16,30 @@ int usage()
     return 2;
 }
 
+// One line a row, cells separated by tabs, written in large blocks: a sheet can have a million rows.
+void printRows(const SheetData& sheet)
+{
+    constexpr qsizetype kBlockChars = 1 << 16;
+    QString block;
+    block.reserve(2 * kBlockChars);
+    const auto flush = [&block] {
+        const QByteArray bytes = block.toUtf8();
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+        block.resize(0);
+    };
+    for (int r = 1; r <= sheet.rowCount; ++r) {
+        for (int c = 1; c <= sheet.columnCount; ++c) {
+            if (c > 1)
+                block += u'\t';
+            block += sheet.cell(r, c);
+        }
+        block += u'\n';
+        if (block.size() >= kBlockChars)
+            flush();
+    }
+    flush();
+}
+
 int dump(const QStringList& arguments)
 {
     int sheetNumber = 1;
@@ -26,19 +51,14 @@ int dump(const QStringList& arguments)
     } else if (arguments.size() != 1) {
         return usage();
     }
+    KeepFreedMemoryForReuse(); // the unpacked sheet's pages then hold the rows
     QString error;
     const std::optional<SheetData> sheet = ReadSheet(arguments[0], sheetNumber, &error);
     if (!sheet) {
         PrintErr(error);
         return 2;
     }
-    for (int r = 1; r <= sheet->rowCount; ++r) {
-        QStringList cells;
-        cells.reserve(sheet->columnCount);
-        for (int c = 1; c <= sheet->columnCount; ++c)
-            cells.append(sheet->cell(r, c));
-        PrintOut(cells.join(u'\t'));
-    }
+    printRows(*sheet);
     return 0;
 }
 

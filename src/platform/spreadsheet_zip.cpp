@@ -4,9 +4,26 @@
 
 #include <zlib.h>
 
+#include <sys/mman.h>
+
+#include <cstdint>
+
 #include <cstring>
 
 namespace {
+
+// A worksheet unpacks to tens of MB. Filled in 4 KB pages, each first touch is a fault, which on
+// a virtual machine costs more than unpacking the page; large pages take one fault per 2 MB.
+void preferLargePages(QByteArray& bytes)
+{
+    constexpr std::uintptr_t kLargePage = 2 << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (begin + std::uintptr_t(bytes.size())) & ~(kLargePage - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first,
+                MADV_HUGEPAGE); // only advice: failure is harmless
+}
 
 constexpr quint32 kEndOfDirectory = 0x06054b50;
 constexpr quint32 kDirectoryEntry = 0x02014b50;
@@ -120,6 +137,7 @@ std::optional<QByteArray> ZipArchive::read(const QString& name, qint64 maxSize, 
     if (entry.size == 0)
         return QByteArray();
     QByteArray out(qsizetype(entry.size), Qt::Uninitialized);
+    preferLargePages(out);
     if (entry.method == 0) {
         std::memcpy(out.data(), m_bytes.constData() + data, std::size_t(entry.size));
     } else {

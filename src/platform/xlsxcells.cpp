@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace Xlsx {
 
@@ -43,17 +45,22 @@ QString itemText(QXmlStreamReader& xml)
     return text;
 }
 
+bool isAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 // "B7" as 0-based row and column; false for anything else.
-bool parseReference(QStringView ref, int* row, int* column)
+bool parseReference(QByteArrayView ref, int* row, int* column)
 {
     qsizetype i = 0;
     int c = 0;
-    for (; i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128 && c <= kMaxColumns; ++i)
-        c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+    for (; i < ref.size() && isAsciiLetter(ref[i]) && c <= kMaxColumns; ++i)
+        c = c * 26 + ((ref[i] & ~0x20) - 'A' + 1);
     int r = 0;
     const qsizetype digits = i;
-    for (; i < ref.size() && ref[i].isDigit() && ref[i].unicode() < 128 && r <= kMaxRows; ++i)
-        r = r * 10 + (ref[i].unicode() - u'0');
+    for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9' && r <= kMaxRows; ++i)
+        r = r * 10 + (ref[i] - '0');
     if (i != ref.size() || i == digits || c < 1 || c > kMaxColumns || r < 1 || r > kMaxRows)
         return false;
     *row = r - 1;
@@ -63,7 +70,7 @@ bool parseReference(QStringView ref, int* row, int* column)
 
 struct RawCell
 {
-    QString type;
+    QByteArrayView type;
     int xf = 0;
     QString value;
     std::optional<QString> inlineText;
@@ -79,29 +86,29 @@ QString isoDateText(const QString& value)
 }
 
 // The text a cell shows, or nullopt with *reason naming the cell when its value cannot be read.
-std::optional<QString> cellText(const RawCell& cell, const Book& book, const QString& name, QString* reason)
+std::optional<QString> cellText(const RawCell& cell, const Book& book, int row, int column, QString* reason)
 {
-    const QString& t = cell.type;
-    if (t == u"s") {
+    const QByteArrayView t = cell.type;
+    if (t == "s") {
         bool ok = false;
         const uint index = cell.value.toUInt(&ok);
         if (ok && index < uint(book.strings.size()))
             return book.strings[qsizetype(index)];
-        *reason = QStringLiteral("单元格 %1 引用的共享字符串不存在").arg(name);
+        *reason = QStringLiteral("单元格 %1 引用的共享字符串不存在").arg(CellName(row, column));
         return std::nullopt;
     }
-    if (t == u"inlineStr")
+    if (t == "inlineStr")
         return cell.inlineText.value_or(cell.value);
-    if (t == u"str" || t == u"e")
+    if (t == "str" || t == "e")
         return cell.value;
-    if (t == u"b" && (cell.value == u"0" || cell.value == u"1"))
+    if (t == "b" && (cell.value == u"0" || cell.value == u"1"))
         return cell.value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    if (t == u"d") {
+    if (t == "d") {
         const QString text = isoDateText(cell.value);
         if (!text.isEmpty() || cell.value.isEmpty())
             return text;
     }
-    if (t.isEmpty() || t == u"n") {
+    if (t.isEmpty() || t == "n") {
         if (cell.value.isEmpty())
             return QString();
         bool ok = false;
@@ -117,10 +124,11 @@ std::optional<QString> cellText(const RawCell& cell, const Book& book, const QSt
                                  : DateCellText(number, 1899, 12, 30, *kind);
         }
     }
-    if (t.isEmpty() || t == u"n" || t == u"b" || t == u"d")
+    const QString name = CellName(row, column);
+    if (t.isEmpty() || t == "n" || t == "b" || t == "d")
         *reason = QStringLiteral("单元格 %1 的值“%2”无法识别").arg(name, cell.value.left(40));
     else
-        *reason = QStringLiteral("单元格 %1 的类型“%2”无法识别").arg(name, t.left(40));
+        *reason = QStringLiteral("单元格 %1 的类型“%2”无法识别").arg(name, QString::fromUtf8(t).left(40));
     return std::nullopt;
 }
 
@@ -201,28 +209,29 @@ public:
         if (m_pos >= m_xml.size())
             return Finished;
         if (m_xml[m_pos] != '<') {
-            const qsizetype end = indexOf("<", m_pos);
+            const qsizetype end = indexOf('<', m_pos);
             m_text = m_xml.sliced(m_pos, (end < 0 ? m_xml.size() : end) - m_pos);
             m_cdata = false;
             m_pos = end < 0 ? m_xml.size() : end;
             return Text;
         }
-        const QByteArrayView rest = m_xml.sliced(m_pos);
-        if (rest.startsWith("<?"))
-            return skipPast("?>") ? next() : Broken;
-        if (rest.startsWith("<!--"))
-            return skipPast("-->") ? next() : Broken;
-        if (rest.startsWith("<![CDATA[")) {
-            const qsizetype end = indexOf("]]>", m_pos + 9);
-            if (end < 0)
-                return Broken;
-            m_text = m_xml.sliced(m_pos + 9, end - m_pos - 9);
-            m_cdata = true;
-            m_pos = end + 3;
-            return Text;
-        }
-        if (rest.startsWith("<!"))
+        if (m_pos + 1 < m_xml.size() && (m_xml[m_pos + 1] == '?' || m_xml[m_pos + 1] == '!')) {
+            const QByteArrayView rest = m_xml.sliced(m_pos);
+            if (rest.startsWith("<?"))
+                return skipPast("?>") ? next() : Broken;
+            if (rest.startsWith("<!--"))
+                return skipPast("-->") ? next() : Broken;
+            if (rest.startsWith("<![CDATA[")) {
+                const qsizetype end = indexOf("]]>", m_pos + 9);
+                if (end < 0)
+                    return Broken;
+                m_text = m_xml.sliced(m_pos + 9, end - m_pos - 9);
+                m_cdata = true;
+                m_pos = end + 3;
+                return Text;
+            }
             return Broken; // a document type
+        }
         const qsizetype close = tagEnd(m_pos + 1);
         if (close < 0)
             return Broken;
@@ -243,9 +252,10 @@ public:
     }
 
     QByteArrayView name() const { return m_name; }
+    bool named(std::string_view wanted) const { return view(m_name) == wanted; }
 
     // The value of the attribute with that local name, still escaped; empty when absent.
-    QByteArrayView attribute(QByteArrayView wanted) const
+    QByteArrayView attribute(std::string_view wanted) const
     {
         qsizetype i = 0;
         while (i < m_attributes.size()) {
@@ -263,7 +273,7 @@ public:
             const qsizetype valueStart = ++i;
             while (i < m_attributes.size() && m_attributes[i] != quote)
                 ++i;
-            if (localName(attributeName) == wanted)
+            if (view(localName(attributeName)) == wanted)
                 return m_attributes.sliced(valueStart, std::min(i, m_attributes.size()) - valueStart);
             ++i;
         }
@@ -281,6 +291,10 @@ public:
 
     static void AppendUnescaped(QString& out, QByteArrayView text)
     {
+        if (out.isEmpty() && !text.contains('&')) { // most texts: no second copy
+            out = QString::fromUtf8(text);
+            return;
+        }
         qsizetype done = 0;
         for (qsizetype amp = text.indexOf('&'); amp >= 0; amp = text.indexOf('&', done)) {
             out.append(QString::fromUtf8(text.sliced(done, amp - done)));
@@ -319,14 +333,20 @@ public:
 
 private:
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    static std::string_view view(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
     static QByteArrayView localName(QByteArrayView name)
     {
-        const qsizetype colon = name.lastIndexOf(':');
-        return colon < 0 ? name : name.sliced(colon + 1);
+        const std::size_t colon = view(name).rfind(':');
+        return colon == std::string_view::npos ? name : name.sliced(qsizetype(colon) + 1);
     }
     qsizetype indexOf(const char* needle, qsizetype from) const
     {
         return m_xml.indexOf(QByteArrayView(needle), from);
+    }
+    qsizetype indexOf(char needle, qsizetype from) const
+    {
+        const void* found = std::memchr(m_xml.data() + from, needle, std::size_t(m_xml.size() - from));
+        return found ? static_cast<const char*>(found) - m_xml.data() : -1;
     }
     bool skipPast(const char* terminator)
     {
@@ -370,6 +390,16 @@ QString attributeText(QByteArrayView raw)
     return text;
 }
 
+// An attribute's value with its references resolved, as UTF-8; the raw bytes themselves when
+// they hold no reference, as the values of row, cell and type attributes do.
+QByteArrayView attributeBytes(QByteArrayView raw, QByteArray& storage)
+{
+    if (!raw.contains('&'))
+        return raw;
+    storage = attributeText(raw).toUtf8();
+    return storage;
+}
+
 // The children of a <c> up to its end: the value, or an inline string's text without its
 // phonetic guide.
 bool readCellContent(SheetScanner& scanner, RawCell& cell)
@@ -388,14 +418,14 @@ bool readCellContent(SheetScanner& scanner, RawCell& cell)
         switch (scanner.next()) {
         case SheetScanner::Start:
             ++depth;
-            if (scanner.name() == "rPh" && !phoneticDepth)
+            if (scanner.named("rPh") && !phoneticDepth)
                 phoneticDepth = depth;
-            else if (scanner.name() == "is" && !inInline) {
+            else if (scanner.named("is") && !inInline) {
                 inInline = true;
                 cell.inlineText = QString();
-            } else if (scanner.name() == "v" && depth == 1)
+            } else if (scanner.named("v") && depth == 1)
                 into = Into::Value;
-            else if (scanner.name() == "t" && inInline && !phoneticDepth)
+            else if (scanner.named("t") && inInline && !phoneticDepth)
                 into = Into::InlineText;
             break;
         case SheetScanner::End:
@@ -425,6 +455,10 @@ std::optional<SheetCells> SheetCellTexts(const QByteArray& xml, const Book& book
 {
     SheetScanner scanner(xml);
     SheetCells cells;
+    // A cell takes some 60 bytes of XML in most writers' sheets: room for them at once, not
+    // grown by copying; what is reserved and not used is never touched.
+    cells.reserve(std::size_t(std::min<qsizetype>(xml.size() / 64, 1 << 20)));
+    QByteArray numberStorage, refStorage, typeStorage, styleStorage; // for values holding references
     int row = -1;
     int column = -1;
     const auto broken = [reason] {
@@ -439,22 +473,22 @@ std::optional<SheetCells> SheetCellTexts(const QByteArray& xml, const Book& book
             return broken();
         if (kind != SheetScanner::Start)
             continue;
-        if (scanner.name() == "row") {
-            const QString number = attributeText(scanner.attribute("r"));
+        if (scanner.named("row")) {
+            const QByteArrayView number = attributeBytes(scanner.attribute("r"), numberStorage);
             bool ok = number.isEmpty();
             const int r = ok ? row + 2 : number.toInt(&ok);
             if (!ok || r < 1 || r > kMaxRows) {
-                *reason = QStringLiteral("工作表的行号“%1”无效").arg(number.left(40));
+                *reason = QStringLiteral("工作表的行号“%1”无效").arg(QString::fromUtf8(number).left(40));
                 return std::nullopt;
             }
             row = r - 1;
             column = -1;
-        } else if (scanner.name() == "c") {
-            const QString ref = attributeText(scanner.attribute("r"));
+        } else if (scanner.named("c")) {
+            const QByteArrayView ref = attributeBytes(scanner.attribute("r"), refStorage);
             if (ref.isEmpty()) {
                 ++column;
             } else if (!parseReference(ref, &row, &column)) {
-                *reason = QStringLiteral("单元格位置“%1”无效").arg(ref.left(40));
+                *reason = QStringLiteral("单元格位置“%1”无效").arg(QString::fromUtf8(ref).left(40));
                 return std::nullopt;
             }
             if (row < 0 || column >= kMaxColumns) {
@@ -462,11 +496,11 @@ std::optional<SheetCells> SheetCellTexts(const QByteArray& xml, const Book& book
                 return std::nullopt;
             }
             RawCell cell;
-            cell.type = attributeText(scanner.attribute("t"));
-            cell.xf = attributeText(scanner.attribute("s")).toInt();
+            cell.type = attributeBytes(scanner.attribute("t"), typeStorage);
+            cell.xf = attributeBytes(scanner.attribute("s"), styleStorage).toInt();
             if (!readCellContent(scanner, cell))
                 return broken();
-            std::optional<QString> text = cellText(cell, book, CellName(row, column), reason);
+            std::optional<QString> text = cellText(cell, book, row, column, reason);
             if (!text)
                 return std::nullopt;
             if (!text->isEmpty())

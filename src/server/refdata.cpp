@@ -8,21 +8,91 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr qint64 kPieceBytes = 64 * 1024;
 
+// The two-byte GBK characters that read back as the same two bytes: text made of these and
+// ASCII is converted as it stands, without decoding and encoding it again.
+class PlainPairs
+{
+public:
+    PlainPairs()
+    {
+        QString character;
+        QByteArray encoded;
+        for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
+            for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+                const char pair[2] = {char(lead), char(trail)};
+                Gbk::decode(QByteArrayView(pair, 2), character);
+                if (character.size() != 1 || character[0] == QChar::ReplacementCharacter)
+                    continue;
+                Gbk::encode(character, encoded);
+                m_plain[index(lead, trail)] = encoded == QByteArrayView(pair, 2);
+            }
+        }
+    }
+
+    // Whether every byte of text is ASCII or part of such a pair.
+    bool holdsOnlyPlain(QByteArrayView text) const
+    {
+        const auto* in = reinterpret_cast<const uchar*>(text.data());
+        const auto* end = in + text.size();
+        while (in < end) {
+            if (*in < 0x80) {
+                ++in;
+                continue;
+            }
+            if (end - in < 2 || in[0] < kFirstLead || in[0] > kLastLead || in[1] < kFirstTrail ||
+                in[1] > kLastTrail || !m_plain[index(in[0], in[1])])
+                return false;
+            in += 2;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kFirstLead = 0x81, kLastLead = 0xFE, kFirstTrail = 0x40, kLastTrail = 0xFE;
+    static std::size_t index(int lead, int trail)
+    {
+        return std::size_t((lead - kFirstLead) * (kLastTrail - kFirstTrail + 1) + trail - kFirstTrail);
+    }
+
+    std::vector<uchar> m_plain = std::vector<uchar>(index(kLastLead, kLastTrail) + 1);
+};
+
+const PlainPairs& plainPairs()
+{
+    static const PlainPairs instance;
+    return instance;
+}
+
 // Reads GBK text piece by piece, each piece but the last ending with a line break, so that the
 // bank's outlet file of tens of MB is never held whole. A LF byte is never part of a GBK
-// character, so no piece splits one. False when reading fails or visit returns false.
+// character, so no piece splits one. A piece holding anything but plain characters (a stray
+// byte, a code GBK does not define) is given as its decoded text encoded again, so that what
+// cannot be read becomes "?" as in any other GBK text. False when reading fails or visit returns
+// false.
 template <class Visit> bool forEachGbkPiece(QIODevice& device, Visit visit)
 {
     QByteArray buffer;
-    QString piece; // kept from one piece to the next, so that the heap is reused, not trimmed and grown
+    QByteArray cleaned; // kept from one piece to the next, so that the heap is reused
+    QString decoded;
+    const auto visitPiece = [&](QByteArrayView piece) {
+        if (plainPairs().holdsOnlyPlain(piece))
+            return visit(piece);
+        Gbk::decode(piece, decoded);
+        Gbk::encode(decoded, cleaned);
+        return visit(QByteArrayView(cleaned));
+    };
     while (true) {
         const qsizetype kept = buffer.size();
         buffer.resize(kept + kPieceBytes);
@@ -32,54 +102,100 @@ template <class Visit> bool forEachGbkPiece(QIODevice& device, Visit visit)
         buffer.resize(kept + read);
         if (read == 0 && buffer.isEmpty())
             return true;
-        if (read == 0) {
-            Gbk::decode(buffer, piece);
-            return visit(piece);
-        }
+        if (read == 0)
+            return visitPiece(buffer);
         const qsizetype lineEnd = buffer.lastIndexOf('\n');
         if (lineEnd < 0)
             continue;
-        Gbk::decode(QByteArrayView(buffer).first(lineEnd + 1), piece);
-        if (!visit(piece))
+        if (!visitPiece(QByteArrayView(buffer).first(lineEnd + 1)))
             return false;
         buffer.remove(0, lineEnd + 1);
     }
 }
 
-constexpr char16_t kSeparator = u'|';
+constexpr char kSeparator = '|';
 
-// The text before the first separator; the last field of a line takes whatever remains.
-template <std::size_t N> std::array<QStringView, N> splitFields(QStringView line)
+// One source line, without its line break and without the spare character the bank ends each
+// line with. Its separators are found on characters: a "|" byte that is the second byte of a
+// character is text.
+class SourceLine
 {
-    std::array<QStringView, N> fields;
-    for (std::size_t i = 0; i + 1 < N; ++i) {
-        const qsizetype bar = line.indexOf(kSeparator);
-        fields[i] = bar < 0 ? line : line.left(bar);
-        line = bar < 0 ? QStringView() : line.mid(bar + 1);
+public:
+    // Reads raw (its LF already cut) in one pass over its characters.
+    explicit SourceLine(QByteArrayView raw)
+    {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        const auto* bytes = reinterpret_cast<const uchar*>(raw.data());
+        qsizetype lastCharacter = 0;
+        qsizetype firstControl = -1;
+        for (qsizetype i = 0; i < raw.size(); i += GbkCharLength(bytes[i])) {
+            lastCharacter = i;
+            if (bytes[i] == kSeparator) {
+                if (m_separatorCount < kKeptSeparators)
+                    m_separators[std::size_t(m_separatorCount)] = i;
+                ++m_separatorCount;
+            } else if (bytes[i] < 0x20 && bytes[i] != '\t' && bytes[i] != '\r' && firstControl < 0) {
+                firstControl = i;
+            }
+        }
+        m_text = raw.first(lastCharacter);
+        if (!raw.isEmpty() && raw[lastCharacter] == kSeparator)
+            --m_separatorCount; // the spare character itself
+        m_controlCharacter = firstControl >= 0 && firstControl < lastCharacter;
     }
-    fields[N - 1] = line;
-    return fields;
-}
 
-// Calls visit with every non-empty line of text, without its line break and without the spare
-// character the bank ends each line with. Stops when visit returns false. lineNumber counts the
-// lines read so far, empty ones included, across the pieces of one file.
-template <class Visit> bool forEachLine(QStringView text, int& lineNumber, Visit visit)
+    // A NUL or another control character, which XML cannot hold.
+    bool hasControlCharacter() const { return m_controlCharacter; }
+    // More fields than a format of N fields has.
+    bool hasMoreFieldsThan(int n) const { return m_separatorCount > n - 1; }
+
+    // The text before each of the first N-1 separators; the last field takes whatever remains.
+    template <int N> std::array<QByteArrayView, N> fields() const
+    {
+        static_assert(N - 1 <= kKeptSeparators);
+        std::array<QByteArrayView, N> result;
+        qsizetype start = 0;
+        for (int i = 0; i + 1 < N; ++i) {
+            if (i >= m_separatorCount) {
+                result[std::size_t(i)] = m_text.sliced(start);
+                start = m_text.size();
+                continue;
+            }
+            result[std::size_t(i)] = m_text.sliced(start, separator(i) - start);
+            start = separator(i) + 1;
+        }
+        result[std::size_t(N - 1)] = m_text.sliced(start);
+        return result;
+    }
+
+private:
+    static constexpr int kKeptSeparators = 3;
+    qsizetype separator(int i) const
+    {
+        return i < kKeptSeparators ? m_separators[std::size_t(i)] : std::numeric_limits<qsizetype>::max();
+    }
+
+    QByteArrayView m_text;
+    std::array<qsizetype, kKeptSeparators> m_separators{};
+    int m_separatorCount = 0;
+    bool m_controlCharacter = false;
+};
+
+// Calls visit with every non-empty line of text, read. Stops when visit returns false.
+// lineNumber counts the lines read so far, empty ones included, across the pieces of one file.
+template <class Visit> bool forEachLine(QByteArrayView text, int& lineNumber, Visit visit)
 {
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        QStringView line = text.mid(start, end - start);
+        const void* lineBreak = std::memchr(text.data() + start, '\n', std::size_t(text.size() - start));
+        const qsizetype end = lineBreak ? static_cast<const char*>(lineBreak) - text.data() : text.size();
+        const QByteArrayView raw = text.sliced(start, end - start);
         start = end + 1;
         ++lineNumber;
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty())
+        if (raw.isEmpty() || (raw.size() == 1 && raw[0] == '\r'))
             continue;
-        line.chop(1);
-        if (!visit(line))
+        if (!visit(SourceLine(raw)))
             return false;
     }
     return true;
@@ -89,115 +205,126 @@ template <class Visit> bool forEachLine(QStringView text, int& lineNumber, Visit
 class Conversion
 {
 public:
-    explicit Conversion(QStringView root) : m_root(root) {}
+    explicit Conversion(std::string_view root) : m_root(root) {}
     virtual ~Conversion() = default;
     Conversion(const Conversion&) = delete;
     Conversion& operator=(const Conversion&) = delete;
 
-    QStringView root() const { return m_root; }
+    std::string_view root() const { return m_root; }
     // False when the line is refused.
-    virtual bool add(QString& out, QStringView line) = 0;
+    virtual bool add(std::string& out, const SourceLine& line) = 0;
     // Closes the groups left open.
-    virtual void finish(QString& out) = 0;
+    virtual void finish(std::string& out) = 0;
 
 private:
-    QStringView m_root;
+    std::string_view m_root;
 };
 
 class AreaConversion final : public Conversion
 {
 public:
-    AreaConversion() : Conversion(u"AreaCodesConf") {}
+    AreaConversion() : Conversion("AreaCodesConf") {}
 
-    bool add(QString& out, QStringView line) override
+    bool add(std::string& out, const SourceLine& line) override
     {
-        const auto [province, city, areaCode] = splitFields<3>(line);
-        if (areaCode.contains(kSeparator))
+        if (line.hasMoreFieldsThan(3))
             return false;
+        const auto [province, city, areaCode] = line.fields<3>();
         if (!m_provinceOpen || province != m_province) {
             finish(out);
-            AppendOpening(out, u"AreaProv", u"AreaName", province);
+            AppendOpening(out, "AreaProv", "AreaName", province);
             m_provinceOpen = true;
-            m_province = province.toString();
+            m_province = province.toByteArray();
         }
-        AppendElement(out, u"Area", u"AreaCode", areaCode, city);
+        AppendElement(out, "Area", "AreaCode", areaCode, city);
         return true;
     }
 
-    void finish(QString& out) override
+    void finish(std::string& out) override
     {
         if (m_provinceOpen)
-            AppendLine(out, u"</AreaProv>");
+            AppendLine(out, "</AreaProv>");
         m_provinceOpen = false;
     }
 
 private:
     bool m_provinceOpen = false;
-    QString m_province;
+    QByteArray m_province;
 };
 
 class BankConversion final : public Conversion
 {
 public:
-    BankConversion() : Conversion(u"BankCodeConf") {}
+    BankConversion() : Conversion("BankCodeConf") {}
 
-    bool add(QString& out, QStringView line) override
+    bool add(std::string& out, const SourceLine& line) override
     {
-        const auto [bankName, bankCode] = splitFields<2>(line);
-        if (bankCode.contains(kSeparator))
+        if (line.hasMoreFieldsThan(2))
             return false;
-        AppendElement(out, u"Bank", u"BankCode", bankCode, bankName);
+        const auto [bankName, bankCode] = line.fields<2>();
+        AppendElement(out, "Bank", "BankCode", bankCode, bankName);
         return true;
     }
 
-    void finish(QString&) override {}
+    void finish(std::string&) override {}
 };
 
 class OutletConversion final : public Conversion
 {
 public:
-    OutletConversion() : Conversion(u"UBankCodesConf") {}
+    OutletConversion() : Conversion("UBankCodesConf") {}
 
-    bool add(QString& out, QStringView line) override
+    bool add(std::string& out, const SourceLine& line) override
     {
-        const auto [bankId, areaId, name, ubankNo] = splitFields<4>(line);
+        const auto [bankId, areaId, name, ubankNo] = line.fields<4>();
         if (!m_bankOpen || bankId != m_bank) {
             finish(out);
-            AppendOpening(out, u"BankCode", u"BankId", bankId);
-            AppendOpening(out, u"AreaCode", u"AreaId", areaId);
+            AppendOpening(out, "BankCode", "BankId", bankId);
+            AppendOpening(out, "AreaCode", "AreaId", areaId);
             m_bankOpen = true;
-            m_bank = bankId.toString();
-            m_area = areaId.toString();
+            m_bank = bankId.toByteArray();
+            m_area = areaId.toByteArray();
         } else if (areaId != m_area) {
-            AppendLine(out, u"</AreaCode>");
-            AppendOpening(out, u"AreaCode", u"AreaId", areaId);
-            m_area = areaId.toString();
+            AppendLine(out, "</AreaCode>");
+            AppendOpening(out, "AreaCode", "AreaId", areaId);
+            m_area = areaId.toByteArray();
         }
-        AppendElement(out, u"UBank", u"UBankCode", ubankNo, outletName(name));
+        AppendElement(out, "UBank", "UBankCode", ubankNo, outletName(name));
         return true;
     }
 
-    void finish(QString& out) override
+    void finish(std::string& out) override
     {
         if (m_bankOpen) {
-            AppendLine(out, u"</AreaCode>");
-            AppendLine(out, u"</BankCode>");
+            AppendLine(out, "</AreaCode>");
+            AppendLine(out, "</BankCode>");
         }
         m_bankOpen = false;
     }
 
 private:
-    // The bank's files write blanks inside outlet names as HTML entities.
-    QStringView outletName(QStringView name)
+    // The bank's files write blanks inside outlet names as HTML entities. The "&" of one is
+    // never the second byte of a character, so the bytes are searched.
+    QByteArrayView outletName(QByteArrayView name)
     {
-        if (!name.contains(u'&') || !name.contains(u"&nbsp;"))
+        static constexpr QByteArrayView kBlank = "&nbsp;";
+        if (!std::memchr(name.data(), '&', std::size_t(name.size())))
             return name;
-        m_joinedName = name.toString().remove(QStringLiteral("&nbsp;"));
+        qsizetype found = name.indexOf(kBlank);
+        if (found < 0)
+            return name;
+        m_joinedName.resize(0);
+        qsizetype done = 0;
+        for (; found >= 0; found = name.indexOf(kBlank, done)) {
+            m_joinedName.append(name.sliced(done, found - done));
+            done = found + kBlank.size();
+        }
+        m_joinedName.append(name.sliced(done));
         return m_joinedName;
     }
 
     bool m_bankOpen = false;
-    QString m_bank, m_area, m_joinedName;
+    QByteArray m_bank, m_area, m_joinedName;
 };
 
 std::unique_ptr<Conversion> conversionFor(RefDataKind kind)
@@ -213,22 +340,12 @@ std::unique_ptr<Conversion> conversionFor(RefDataKind kind)
     return nullptr;
 }
 
-// A NUL or other control character has no form in XML, not even escaped: written raw, reading
-// would stop there and every entry after it would vanish. Tab and line breaks are escaped.
-bool hasControlCharacter(QStringView line)
+// Writes what out holds, and empties it.
+bool writeOut(std::string& out, QIODevice& target)
 {
-    return std::any_of(line.begin(), line.end(), [](QChar ch) {
-        return ch.unicode() < 0x20 && ch != u'\t' && ch != u'\r' && ch != u'\n';
-    });
-}
-
-// Encodes and writes what out holds, and empties it. bytes is kept by the caller from one
-// piece to the next.
-bool writeOut(QString& out, QByteArray& bytes, QIODevice& target)
-{
-    Gbk::encode(out, bytes);
-    out.resize(0);
-    return target.write(bytes) == bytes.size();
+    const bool written = target.write(out.data(), qint64(out.size())) == qint64(out.size());
+    out.clear(); // keeps the storage for the next piece
+    return written;
 }
 
 // Streams the source through the conversion into target, a piece at a time: the bank's outlet
@@ -237,31 +354,34 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, int* contro
 {
     int lineNumber = 0;
     const std::unique_ptr<Conversion> conversion = conversionFor(kind);
-    QString out;
-    QByteArray bytes;
-    AppendLine(out, u"<?xml version=\"1.0\" encoding=\"gb2312\"?>");
-    out += u'<';
-    out += conversion->root();
-    AppendLine(out, u">");
-    const bool converted = forEachGbkPiece(source, [&](QStringView piece) {
+    std::string out;
+    out.reserve(std::size_t(3 * kPieceBytes));
+    AppendLine(out, "<?xml version=\"1.0\" encoding=\"gb2312\"?>");
+    out.push_back('<');
+    out.append(conversion->root());
+    AppendLine(out, ">");
+    const bool converted = forEachGbkPiece(source, [&](QByteArrayView piece) {
         return forEachLine(piece, lineNumber,
-                           [&](QStringView line) {
-                               if (hasControlCharacter(line)) {
+                           [&](const SourceLine& line) {
+                               // A NUL or other control character has no form in XML, not even
+                               // escaped: written raw, reading would stop there and every entry
+                               // after it would vanish. Tab and line breaks are escaped.
+                               if (line.hasControlCharacter()) {
                                    if (controlLine)
                                        *controlLine = lineNumber;
                                    return false;
                                }
                                return conversion->add(out, line);
                            }) &&
-               writeOut(out, bytes, target);
+               writeOut(out, target);
     });
     if (!converted)
         return false;
     conversion->finish(out);
-    out += u"</";
-    out += conversion->root();
-    AppendLine(out, u">");
-    return writeOut(out, bytes, target);
+    out.append("</");
+    out.append(conversion->root());
+    AppendLine(out, ">");
+    return writeOut(out, target);
 }
 
 } // namespace

@@ -1,94 +1,123 @@
 #include "server/refdataxml.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace {
+
+void append(std::string& out, QByteArrayView bytes)
+{
+    out.append(bytes.data(), std::size_t(bytes.size()));
+}
 
 // Attribute values and element texts are escaped, so that names holding quotes, "<", "&" or
 // "]]>" neither break the file nor read back changed. Raw white space in an attribute value
-// would read back as blanks.
-QStringView attributeReference(QChar c)
+// would read back as blanks. Every byte escaped here is below 0x40, so never the second byte
+// of a GBK character.
+QByteArrayView attributeReference(char c)
 {
-    switch (c.unicode()) {
-    case u'&':
-        return u"&amp;";
-    case u'<':
-        return u"&lt;";
-    case u'>':
-        return u"&gt;";
-    case u'"':
-        return u"&quot;";
-    case u'\t':
-        return u"&#9;";
-    case u'\n':
-        return u"&#10;";
-    case u'\r':
-        return u"&#13;";
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\t':
+        return "&#9;";
+    case '\n':
+        return "&#10;";
+    case '\r':
+        return "&#13;";
     }
     return {};
 }
 
-void appendAttribute(QString& out, QStringView value)
+void appendAttribute(std::string& out, QByteArrayView value)
 {
-    qsizetype plain = 0; // the characters before i that need no reference
+    qsizetype plain = 0; // the bytes before i that need no reference
     for (qsizetype i = 0; i < value.size(); ++i) {
-        const QStringView reference = attributeReference(value[i]);
+        if (uchar(value[i]) >= 0x40)
+            continue;
+        const QByteArrayView reference = attributeReference(value[i]);
         if (reference.isEmpty())
             continue;
-        out += value.sliced(plain, i - plain);
-        out += reference;
+        append(out, value.sliced(plain, i - plain));
+        append(out, reference);
         plain = i + 1;
     }
-    out += value.sliced(plain);
+    append(out, value.sliced(plain));
+}
+
+// Whether a CDATA section needs splitting: the bytes "]]>" or a CR anywhere. The slow path
+// below tells a "]" of its own from the second byte of a GBK character.
+bool mayNeedSplitting(QByteArrayView value)
+{
+    const auto holds = [value](char c) { return std::memchr(value.data(), c, std::size_t(value.size())); };
+    return holds('\r') || (holds('>') && value.indexOf("]]>") >= 0);
 }
 
 // A CDATA section cannot hold "]]>", and parsers turn a raw CR into LF: both are written
 // between sections.
-void appendText(QString& out, QStringView value)
+void appendText(std::string& out, QByteArrayView value)
 {
-    out += u"<![CDATA[";
+    append(out, "<![CDATA[");
+    if (!mayNeedSplitting(value)) {
+        append(out, value);
+        append(out, "]]>");
+        return;
+    }
     qsizetype plain = 0;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const bool carriageReturn = value[i] == u'\r';
-        if (!carriageReturn && !(value[i] == u'>' && i >= 2 && value[i - 1] == u']' && value[i - 2] == u']'))
+    int brackets = 0; // "]" characters just before i
+    for (qsizetype i = 0; i < value.size(); i += GbkCharLength(uchar(value[i]))) {
+        const char c = value[i];
+        const bool carriageReturn = c == '\r';
+        const bool sectionEnd = c == '>' && brackets >= 2;
+        brackets = c == ']' ? brackets + 1 : 0;
+        if (!carriageReturn && !sectionEnd)
             continue;
-        out += value.sliced(plain, i - plain);
-        out += carriageReturn ? u"]]>&#13;<![CDATA[" : u"]]><![CDATA[>";
+        append(out, value.sliced(plain, i - plain));
+        out.append(carriageReturn ? "]]>&#13;<![CDATA[" : "]]><![CDATA[>");
         plain = i + 1;
     }
-    out += value.sliced(plain);
-    out += u"]]>";
+    append(out, value.sliced(plain));
+    append(out, "]]>");
 }
 
 } // namespace
 
-void AppendElement(QString& out, QStringView name, QStringView attribute, QStringView attributeValue,
-                   QStringView text)
+void AppendElement(std::string& out, std::string_view name, std::string_view attribute,
+                   QByteArrayView attributeValue, QByteArrayView text)
 {
-    out += u'<';
-    out += name;
-    out += u' ';
-    out += attribute;
-    out += u"=\"";
+    out.push_back('<');
+    out.append(name);
+    out.push_back(' ');
+    out.append(attribute);
+    append(out, "=\"");
     appendAttribute(out, attributeValue);
-    out += u"\">";
+    append(out, "\">");
     appendText(out, text);
-    out += u"</";
-    out += name;
-    out += u">\r\n";
+    append(out, "</");
+    out.append(name);
+    out.append(">\r\n");
 }
 
-void AppendOpening(QString& out, QStringView name, QStringView attribute, QStringView attributeValue)
+void AppendOpening(std::string& out, std::string_view name, std::string_view attribute,
+                   QByteArrayView attributeValue)
 {
-    out += u'<';
-    out += name;
-    out += u' ';
-    out += attribute;
-    out += u"=\"";
+    out.push_back('<');
+    out.append(name);
+    out.push_back(' ');
+    out.append(attribute);
+    append(out, "=\"");
     appendAttribute(out, attributeValue);
-    out += u"\">\r\n";
+    append(out, "\">\r\n");
 }
 
-void AppendLine(QString& out, QStringView line)
+void AppendLine(std::string& out, std::string_view line)
 {
-    out += line;
-    out += u"\r\n";
+    out.append(line);
+    append(out, "\r\n");
 }

@@ -4,16 +4,14 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 
 void InstallChineseFonts()
 {
-    const QString sans = QStringLiteral("Noto Sans CJK SC");
     InstallFontSubstitutes();
-
-    if (QFontDatabase::families().contains(sans)) {
-        QFont font(sans);
-        font.setPointSize(10);
-        QApplication::setFont(font);
-    }
+    // Named, not looked up in the list of installed families: building that list walks every
+    // installed font before the window can show. Where the font is missing, fontconfig's choice
+    // for the name stands in, as for any family a screen names.
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPointSize(10);
+    QApplication::setFont(font);
 }

@@ -108,7 +108,10 @@ void BM_LoadAndTotalResults(benchmark::State& state)
         QFile file(fixture().results);
         if (!file.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot read");
-        const TPayResults results = ReadPayResults(ResultFileLines(file.readAll()), t);
+        const QByteArray bytes = file.readAll();
+        if (RefusedDownloadText(bytes))
+            state.SkipWithError("read as a refusal");
+        const TPayResults results = ReadPayResults(bytes, t);
         if (results.totals.count != kResultLines)
             state.SkipWithError("wrong count");
     }
@@ -124,8 +127,11 @@ public:
     std::map<std::string, double> millis;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             millis[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };

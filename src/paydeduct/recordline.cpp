@@ -42,6 +42,16 @@ std::optional<Currency> AmountValue(QStringView text)
     return Currency::parse(text);
 }
 
+QStringView BlankTrimmed(QStringView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 QStringList RecordFields(QStringView line, QStringView separator)
 {
     QStringList fields;
@@ -145,10 +155,16 @@ TPayTotals RowTotals(const QList<QStringList>& rows, int moneyColumn)
 std::optional<QByteArray> ExportTextBytes(const QStringList& records, QStringView separator, bool endSign,
                                           TCellProblem* problem)
 {
-    QString text;
+    qsizetype size = 0;
+    for (const QString& record : records)
+        size += record.size() + separator.size() + 2;
+    // Each record is encoded on its own into the bytes: no copy of the whole text as characters.
+    QByteArray bytes;
+    bytes.reserve(size + size / 4);
+    QByteArray encoded;
     for (int r = 0; r < records.size(); ++r) {
         const QString& record = records[r];
-        if (TrimBlanks(record).isEmpty())
+        if (BlankTrimmed(record).isEmpty())
             continue;
         qsizetype bad = 0;
         if (!Gbk::canEncode(record, &bad)) {
@@ -157,13 +173,16 @@ std::optional<QByteArray> ExportTextBytes(const QStringList& records, QStringVie
                             -1};
             return std::nullopt;
         }
-        if (!text.isEmpty())
-            text += QStringLiteral("\r\n");
-        text += record;
-        if (endSign)
-            text += separator;
+        if (!bytes.isEmpty())
+            bytes += "\r\n";
+        Gbk::encode(record, encoded);
+        bytes += encoded;
+        if (endSign) {
+            Gbk::encode(separator, encoded);
+            bytes += encoded;
+        }
     }
-    return Gbk::encode(text);
+    return bytes;
 }
 
 QList<QStringList> ExportSheetRows(const QStringList& records, const QStringList& titles,

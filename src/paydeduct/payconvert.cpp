@@ -205,14 +205,22 @@ TPaySource TextSource(QByteArrayView bytes)
 {
     TPaySource source;
     source.kind = PayFileKind::Text;
-    const QString text = Gbk::decode(bytes);
-    source.lines = text.split(u'\n');
-    // A final line break ends the last line rather than starting an empty one.
-    if (!source.lines.isEmpty() && source.lines.constLast().isEmpty())
-        source.lines.removeLast();
-    for (QString& line : source.lines) {
+    // A line feed byte is never half of a GBK character, so the bytes are cut into lines first and
+    // each line decoded on its own: no copy of the whole file as characters.
+    source.lines.reserve(bytes.count('\n') + 1);
+    for (qsizetype begin = 0;;) {
+        const qsizetype newline = bytes.indexOf('\n', begin);
+        const qsizetype end = newline < 0 ? bytes.size() : newline;
+        // A final line break ends the last line rather than starting an empty one.
+        if (newline < 0 && end == begin)
+            break;
+        QString line = Gbk::decode(bytes.sliced(begin, end - begin));
         if (line.endsWith(u'\r'))
             line.chop(1);
+        source.lines.append(std::move(line));
+        if (newline < 0)
+            break;
+        begin = newline + 1;
     }
     return source;
 }

@@ -1,3 +1,4 @@
+#include "paydeduct/payconvert.h"
 #include "paydeduct/payresults.h"
 #include "paydeduct/recordline.h"
 #include "platform/gbk.h"
@@ -6,8 +7,9 @@
 
 #include <random>
 
-// The result reader cuts the decoded file in one pass into views. It must read every file exactly
-// as splitting it into lines and each line into cells does, on tricky inputs and on random ones.
+// The result reader cuts the decoded file in one pass into views, and a customer's text file is cut
+// into lines before it is decoded. Each must read every file exactly as decoding it whole and
+// splitting it into lines and cells does, on tricky inputs and on random ones.
 
 namespace {
 

@@ -59,10 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             RecordFields(record, separator).size() != payTemplate.Columns.size())
             std::abort();
     }
-    // The rows the preview keeps are the conversion's first records.
+    // The rows the preview keeps are the conversion's first records, and each reads back into the
+    // fields it was made of (an empty one as the single blank a saved record holds).
     qsizetype kept = 0;
     for (const TRowOutcome& row : PreviewRows(source, payTemplate, range)) {
-        if (result.ok() && row.verdict == RowVerdict::Kept && row.record != result.records.value(kept++))
+        if (row.verdict != RowVerdict::Kept)
+            continue;
+        if (result.ok() && row.record != result.records.value(kept++))
+            std::abort();
+        QStringList fields = row.fields;
+        for (qsizetype k = 0; k + 1 < fields.size(); ++k) {
+            if (fields[k].isEmpty())
+                fields[k] = QStringLiteral(" ");
+        }
+        if (!fields.isEmpty() && RecordFields(row.record, separator) != fields)
             std::abort();
     }
     (void)ExportTextBytes(result.records, separator, true);

@@ -95,11 +95,13 @@ private:
 
     // Every field is a piece of the line cut on the file's separator: when the line as a whole
     // has no line break, no template separator and no character GBK lacks, neither has a field
-    // (unless the file's separator could cut a character in two).
+    // (unless the file's separator could cut a character in two). A field's end can run into a
+    // template separator of several characters, so those are checked field by field.
     bool lineNeedsCellChecks(QStringView line) const
     {
         const auto surrogate = [](QChar c) { return c.isSurrogate(); };
-        return std::any_of(m_fileSeparator.begin(), m_fileSeparator.end(), surrogate) ||
+        return m_separator.size() > 1 ||
+               std::any_of(m_fileSeparator.begin(), m_fileSeparator.end(), surrogate) ||
                line.contains(u'\r') || line.contains(u'\n') ||
                (m_separator != m_fileSeparator && line.contains(m_separator)) || !Gbk::canEncode(line);
     }

@@ -35,6 +35,16 @@ QByteArray ElementName(const QString& title)
     return name.toUtf8();
 }
 
+// With a separator of several characters, a cell that ends as the separator begins runs into it:
+// "a:" before "::" reads back as "a" and ":".
+bool RunsIntoSeparator(QStringView cell, QStringView separator)
+{
+    if (separator.size() < 2)
+        return false;
+    const QString joint = cell.right(separator.size() - 1).toString() + separator;
+    return joint.indexOf(separator) < joint.size() - separator.size();
+}
+
 } // namespace
 
 std::optional<Currency> AmountValue(QStringView text)
@@ -69,6 +79,8 @@ QString CellTextProblem(QStringView cell, QStringView separator, const std::func
 {
     if (!separator.isEmpty() && cell.contains(separator))
         return where() + QStringLiteral("含有分隔符“%1”，会把一项分成两项").arg(separator);
+    if (RunsIntoSeparator(cell, separator))
+        return where() + QStringLiteral("的末尾与分隔符“%1”相连，会把一项分成两项").arg(separator);
     if (cell.contains(u'\n') || cell.contains(u'\r'))
         return where() + QStringLiteral("含有换行符，会把一条记录分成两条");
     qsizetype bad = 0;

@@ -31,8 +31,9 @@ struct TCellProblem
     int column = -1;
 };
 
-// What makes a cell unfit for a record line: the separator or a line break would split it, and
-// a character GBK cannot hold cannot be written. Empty when it is fit. `where` names the cell for
+// What makes a cell unfit for a record line: the separator, an end that runs into a separator of
+// several characters, or a line break would split it, and a character GBK cannot hold cannot be
+// written. Empty when it is fit. `where` names the cell for
 // the message, as "第3行“姓名”列"; it is asked only when there is something to say.
 QString CellTextProblem(QStringView cell, QStringView separator, const std::function<QString()>& where);
 

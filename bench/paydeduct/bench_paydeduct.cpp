@@ -4,6 +4,7 @@
 #include "paydeduct/payconvert.h"
 #include "paydeduct/recordline.h"
 #include "platform/gbk.h"
+#include "platform/memorytuning.h"
 #include "platform/savefile.h"
 #include "platform/spreadsheet.h"
 
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -141,6 +143,12 @@ public:
 
 int main(int argc, char* argv[])
 {
+    // As the client runs, unless asked to pay for fresh pages on every pass.
+    bool freshPages = false;
+    for (int i = 1; i < argc; ++i)
+        freshPages = freshPages || std::string_view(argv[i]) == "--fresh-pages";
+    if (!freshPages)
+        KeepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();

@@ -4,6 +4,7 @@
 #include "paydeduct/payresults.h"
 #include "paydeduct/payupload.h"
 #include "platform/gbk.h"
+#include "platform/memorytuning.h"
 #include "platform/savefile.h"
 #include "shell/session.h"
 
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -108,7 +110,10 @@ void BM_LoadAndTotalResults(benchmark::State& state)
         QFile file(fixture().results);
         if (!file.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot read");
-        const TPayResults results = ReadPayResults(ResultFileLines(file.readAll()), t);
+        const QByteArray bytes = file.readAll();
+        if (RefusedDownloadText(bytes))
+            state.SkipWithError("read as a refusal");
+        const TPayResults results = ReadPayResults(bytes, t);
         if (results.totals.count != kResultLines)
             state.SkipWithError("wrong count");
     }
@@ -124,8 +129,11 @@ public:
     std::map<std::string, double> millis;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             millis[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -134,6 +142,12 @@ public:
 
 int main(int argc, char* argv[])
 {
+    // As the client runs, unless asked to pay for fresh pages on every pass.
+    bool freshPages = false;
+    for (int i = 1; i < argc; ++i)
+        freshPages = freshPages || std::string_view(argv[i]) == "--fresh-pages";
+    if (!freshPages)
+        KeepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();

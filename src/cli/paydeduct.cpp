@@ -166,11 +166,14 @@ int showResults(const QStringList& arguments)
         return 2;
     }
     const QStringList titles = ResultTitles(*payTemplate);
-    const TPayResults results = ReadPayResults(ResultFileLines(bytes), *payTemplate);
+    const TPayResults results = ReadPayResults(bytes, *payTemplate);
     QString out = titles.join(u'\t') + u'\n';
-    for (const QStringList& row : results.rows) {
-        for (int c = 0; c < titles.size(); ++c)
-            out += (c ? QStringLiteral("\t") : QString()) + row.value(c);
+    for (qsizetype row = 0; row < results.rows.size(); ++row) {
+        for (int c = 0; c < titles.size(); ++c) {
+            if (c)
+                out += u'\t';
+            out += results.rows.cell(row, c);
+        }
         out += u'\n';
     }
     out += PayTotalsLine(results.totals);

@@ -46,7 +46,7 @@ TfmPayoutcomefile::TfmPayoutcomefile(QWidget* parent) : TFormOriginal(parent)
     sgDLtemp->OnGetCellText = [this](int col, int row, QString& text) {
         const int index = row - sgDLtemp->FixedRows();
         if (index >= 0 && index < m_results.rows.size())
-            text = m_results.rows[index].value(col);
+            text = m_results.rows.cell(index, col).toString();
     };
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
@@ -71,13 +71,12 @@ void TfmPayoutcomefile::UseTemplate(const TPayTemplate& payTemplate)
     columns.Clear();
     for (const QString& title : ResultTitles(payTemplate))
         columns.Add(title, kColumnWidth, Qt::AlignLeft);
-    ShowLines({});
+    ShowResults({});
 }
 
-void TfmPayoutcomefile::ShowLines(const QStringList& lines)
+void TfmPayoutcomefile::ShowResults(QByteArrayView bytes)
 {
-    m_lines = lines;
-    m_results = ReadPayResults(m_lines, m_template);
+    m_results = ReadPayResults(bytes, m_template);
     SetGridRows(*sgDLtemp, std::max(1, int(m_results.rows.size())));
     lblTotal->setText(TotalsText());
 }
@@ -85,7 +84,7 @@ void TfmPayoutcomefile::ShowLines(const QStringList& lines)
 void TfmPayoutcomefile::showEvent(QShowEvent* event)
 {
     TFormOriginal::showEvent(event);
-    if (!m_lines.isEmpty())
+    if (m_results.rows.size() > 0)
         return;
     // A template that no longer reads is passed over silently: the clerk opens another.
     const QString path = ReadTemplatePointer(pointerFile());
@@ -95,7 +94,7 @@ void TfmPayoutcomefile::showEvent(QShowEvent* event)
 
 void TfmPayoutcomefile::closeEvent(QCloseEvent* event)
 {
-    ShowLines({});
+    ShowResults({});
     TFormOriginal::closeEvent(event);
 }
 
@@ -135,5 +134,5 @@ void TfmPayoutcomefile::acImportTemplateExecute()
         ShowError(*refusal);
         return;
     }
-    ShowLines(ResultFileLines(bytes));
+    ShowResults(bytes);
 }

@@ -25,11 +25,10 @@ protected:
 
 private:
     void UseTemplate(const TPayTemplate& payTemplate);
-    void ShowLines(const QStringList& lines);
+    void ShowResults(QByteArrayView bytes);
 
-    // The result lines are the screen's own: browsing never replaces the records in work.
-    QStringList m_lines;
     TPayTemplate m_template;
+    // The result rows are the screen's own: browsing never replaces the records in work.
     TPayResults m_results;
     TZurevGrid* sgDLtemp;
     QLabel* lblTotal;

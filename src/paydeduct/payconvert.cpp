@@ -17,16 +17,6 @@ QString ConvertFailed()
     return QStringLiteral("转换文件失败，请检查文件格式");
 }
 
-QStringView TrimmedView(QStringView text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // Only pieces that a separator follows are fields: text after the last separator is ignored.
 void SplitFollowed(QStringView line, QStringView separator, FieldViews& fields)
 {
@@ -60,82 +50,121 @@ struct RowMapping
     QString reason;
 };
 
-// Checks one taken field; false with the mapping stopped when it is refused.
-bool TakeField(RowMapping& mapping, QStringView field, int row, int k, const TPayTemplate& payTemplate,
-               const QString& separator, bool emptyAmountAllowed)
+// What a conversion reads of the template once, rather than for every cell.
+class RowMapper
 {
-    const TPayColumn& column = payTemplate.Columns[k];
-    if (k == payTemplate.moneyColumn() - 1 && !(emptyAmountAllowed && field.isEmpty()) &&
-        !AmountValue(field)) {
-        mapping = {RowVerdict::Stop, mapping.fields, AmountRefused(row)};
-        return false;
+public:
+    RowMapper(const TPaySource& source, const TPayTemplate& payTemplate, const TConvertRange& range)
+        : m_source(source), m_template(payTemplate), m_separator(payTemplate.separator()),
+          m_fileSeparator(FileSeparator(range)), m_amountIndex(payTemplate.moneyColumn() - 1)
+    {
+        for (const TPayColumn& column : payTemplate.Columns)
+            m_positions.append(column.position());
     }
-    const QString problem = CellTextProblem(field, separator, [&] { return Where(row, column); });
-    if (!problem.isEmpty()) {
-        mapping = {RowVerdict::Stop, mapping.fields, problem};
-        return false;
-    }
-    mapping.fields.append(field);
-    return true;
-}
 
-RowMapping MapTextLine(QStringView line, int row, const TPayTemplate& payTemplate,
-                       const QString& fileSeparator, const QString& separator)
-{
-    RowMapping mapping;
-    FieldViews lineFields;
-    SplitFollowed(TrimmedView(line), fileSeparator, lineFields);
-    if (lineFields.isEmpty())
-        return {RowVerdict::Stop, {}, QStringLiteral("请检查文件格式")};
-    for (int k = 0; k < payTemplate.Columns.size(); ++k) {
-        const int position = payTemplate.Columns[k].position();
-        if (position > lineFields.size()) {
-            mapping.verdict = RowVerdict::Stop;
-            mapping.reason = QStringLiteral("第%1行只有%2项，“%3”列要取第%4项")
-                                 .arg(row)
-                                 .arg(lineFields.size())
-                                 .arg(payTemplate.Columns[k].ColName)
-                                 .arg(position);
-            return mapping;
+    const QString& separator() const { return m_separator; }
+
+    RowMapping map(int row) const
+    {
+        if (m_source.kind == PayFileKind::Text)
+            return mapTextLine(m_source.lines[row - 1], row);
+        return mapSheetRow(row);
+    }
+
+private:
+    // Checks one taken field; false with the mapping stopped when it is refused. A field of a line
+    // that holds nothing unfit as a whole needs no check of its text.
+    bool take(RowMapping& mapping, QStringView field, int row, int k, bool checkText,
+              bool emptyAmountAllowed) const
+    {
+        if (k == m_amountIndex && !(emptyAmountAllowed && field.isEmpty()) && !AmountValue(field)) {
+            mapping = {RowVerdict::Stop, mapping.fields, AmountRefused(row)};
+            return false;
         }
-        if (!TakeField(mapping, lineFields[position - 1], row, k, payTemplate, separator, false))
-            return mapping;
+        if (checkText) {
+            const QString problem =
+                CellTextProblem(field, m_separator, [&] { return Where(row, m_template.Columns[k]); });
+            if (!problem.isEmpty()) {
+                mapping = {RowVerdict::Stop, mapping.fields, problem};
+                return false;
+            }
+        }
+        mapping.fields.append(field);
+        return true;
     }
-    return mapping;
-}
 
-RowMapping MapSheetRow(const SheetData& sheet, int row, const TPayTemplate& payTemplate,
-                       const QString& separator)
-{
-    static const QStringList kNoCells;
-    const QStringList& cells = row - 1 < sheet.rows.size() ? sheet.rows[row - 1] : kNoCells;
-    RowMapping mapping;
-    int firstEmpty = -1;
-    for (int k = 0; k < payTemplate.Columns.size(); ++k) {
-        const int position = payTemplate.Columns[k].position();
-        const QStringView cell =
-            position - 1 < cells.size() ? TrimmedView(cells[position - 1]) : QStringView();
-        if (!TakeField(mapping, cell, row, k, payTemplate, separator, true))
-            return mapping;
-        if (cell.isEmpty() && firstEmpty < 0)
-            firstEmpty = k;
+    // Every field is a piece of the line cut on the file's separator: when the line as a whole
+    // has no line break, no template separator and no character GBK lacks, neither has a field
+    // (unless the file's separator could cut a character in two). A field's end can run into a
+    // template separator of several characters, so those are checked field by field.
+    bool lineNeedsCellChecks(QStringView line) const
+    {
+        const auto surrogate = [](QChar c) { return c.isSurrogate(); };
+        return m_separator.size() > 1 ||
+               std::any_of(m_fileSeparator.begin(), m_fileSeparator.end(), surrogate) ||
+               line.contains(u'\r') || line.contains(u'\n') ||
+               (m_separator != m_fileSeparator && line.contains(m_separator)) || !Gbk::canEncode(line);
     }
-    if (firstEmpty >= 0) {
-        const bool blankRow = std::all_of(mapping.fields.begin(), mapping.fields.end(),
-                                          [](QStringView field) { return field.isEmpty(); });
-        mapping.verdict = blankRow ? RowVerdict::Skipped : RowVerdict::Dropped;
-        mapping.reason = Where(row, payTemplate.Columns[firstEmpty]) + QStringLiteral("为空");
-    }
-    return mapping;
-}
 
-RowMapping MapRow(const TPaySource& source, int row, const TPayTemplate& payTemplate,
-                  const QString& fileSeparator, const QString& separator)
-{
-    if (source.kind == PayFileKind::Text)
-        return MapTextLine(source.lines[row - 1], row, payTemplate, fileSeparator, separator);
-    return MapSheetRow(source.sheet, row, payTemplate, separator);
-}
+    RowMapping mapTextLine(QStringView line, int row) const
+    {
+        RowMapping mapping;
+        FieldViews lineFields;
+        line = BlankTrimmed(line);
+        SplitFollowed(line, m_fileSeparator, lineFields);
+        if (lineFields.isEmpty())
+            return {RowVerdict::Stop, {}, QStringLiteral("请检查文件格式")};
+        const bool checkText = lineNeedsCellChecks(line);
+        for (int k = 0; k < m_positions.size(); ++k) {
+            const int position = m_positions[k];
+            if (position < 1 || position > lineFields.size()) {
+                mapping.verdict = RowVerdict::Stop;
+                mapping.reason = QStringLiteral("第%1行只有%2项，“%3”列要取第%4项")
+                                     .arg(row)
+                                     .arg(lineFields.size())
+                                     .arg(m_template.Columns[k].ColName)
+                                     .arg(position);
+                return mapping;
+            }
+            if (!take(mapping, lineFields[position - 1], row, k, checkText, false))
+                return mapping;
+        }
+        return mapping;
+    }
+
+    RowMapping mapSheetRow(int row) const
+    {
+        static const QStringList kNoCells;
+        const SheetData& sheet = m_source.sheet;
+        const QStringList& cells = row - 1 < sheet.rows.size() ? sheet.rows[row - 1] : kNoCells;
+        RowMapping mapping;
+        int firstEmpty = -1;
+        for (int k = 0; k < m_positions.size(); ++k) {
+            const int position = m_positions[k];
+            const QStringView cell = position >= 1 && position - 1 < cells.size()
+                                         ? BlankTrimmed(cells[position - 1])
+                                         : QStringView();
+            if (!take(mapping, cell, row, k, true, true))
+                return mapping;
+            if (cell.isEmpty() && firstEmpty < 0)
+                firstEmpty = k;
+        }
+        if (firstEmpty >= 0) {
+            const bool blankRow = std::all_of(mapping.fields.begin(), mapping.fields.end(),
+                                              [](QStringView field) { return field.isEmpty(); });
+            mapping.verdict = blankRow ? RowVerdict::Skipped : RowVerdict::Dropped;
+            mapping.reason = Where(row, m_template.Columns[firstEmpty]) + QStringLiteral("为空");
+        }
+        return mapping;
+    }
+
+    const TPaySource& m_source;
+    const TPayTemplate& m_template;
+    const QString m_separator;
+    const QString m_fileSeparator;
+    const int m_amountIndex;
+    QVarLengthArray<int, 16> m_positions;
+};
 
 QString JoinFields(const FieldViews& fields, QStringView separator)
 {
@@ -178,14 +207,22 @@ TPaySource TextSource(QByteArrayView bytes)
 {
     TPaySource source;
     source.kind = PayFileKind::Text;
-    const QString text = Gbk::decode(bytes);
-    source.lines = text.split(u'\n');
-    // A final line break ends the last line rather than starting an empty one.
-    if (!source.lines.isEmpty() && source.lines.constLast().isEmpty())
-        source.lines.removeLast();
-    for (QString& line : source.lines) {
+    // A line feed byte is never half of a GBK character, so the bytes are cut into lines first and
+    // each line decoded on its own: no copy of the whole file as characters.
+    source.lines.reserve(bytes.count('\n') + 1);
+    for (qsizetype begin = 0;;) {
+        const qsizetype newline = bytes.indexOf('\n', begin);
+        const qsizetype end = newline < 0 ? bytes.size() : newline;
+        // A final line break ends the last line rather than starting an empty one.
+        if (newline < 0 && end == begin)
+            break;
+        QString line = Gbk::decode(bytes.sliced(begin, end - begin));
         if (line.endsWith(u'\r'))
             line.chop(1);
+        source.lines.append(std::move(line));
+        if (newline < 0)
+            break;
+        begin = newline + 1;
     }
     return source;
 }
@@ -231,14 +268,14 @@ TRowOutcome ConvertRow(const TPaySource& source, int row, const TPayTemplate& pa
     outcome.row = row;
     if (row < range.first || row > LastRow(source, range))
         return outcome;
-    const QString separator = payTemplate.separator();
-    const RowMapping mapping = MapRow(source, row, payTemplate, FileSeparator(range), separator);
+    const RowMapper mapper(source, payTemplate, range);
+    const RowMapping mapping = mapper.map(row);
     outcome.verdict = mapping.verdict;
     outcome.reason = mapping.reason;
     for (QStringView field : mapping.fields)
         outcome.fields.append(field.toString());
     if (mapping.verdict == RowVerdict::Kept)
-        outcome.record = JoinFields(mapping.fields, separator);
+        outcome.record = JoinFields(mapping.fields, mapper.separator());
     return outcome;
 }
 
@@ -247,8 +284,7 @@ TConvertResult ConvertSource(const TPaySource& source, const TPayTemplate& payTe
 {
     constexpr int kProgressStep = 2048;
     TConvertResult result;
-    const QString separator = payTemplate.separator();
-    const QString fileSeparator = FileSeparator(range);
+    const RowMapper mapper(source, payTemplate, range);
     const int first = std::max(range.first, 1);
     const int last = LastRow(source, range);
     result.records.reserve(std::max(last - first + 1, 0));
@@ -258,10 +294,10 @@ TConvertResult ConvertSource(const TPaySource& source, const TPayTemplate& payTe
             result.cancelled = true;
             return result;
         }
-        const RowMapping mapping = MapRow(source, row, payTemplate, fileSeparator, separator);
+        const RowMapping mapping = mapper.map(row);
         switch (mapping.verdict) {
         case RowVerdict::Kept:
-            result.records.append(JoinFields(mapping.fields, separator));
+            result.records.append(JoinFields(mapping.fields, mapper.separator()));
             break;
         case RowVerdict::Dropped:
             result.droppedRows.append(row);

@@ -35,11 +35,31 @@ QByteArray ElementName(const QString& title)
     return name.toUtf8();
 }
 
+// With a separator of several characters, a cell that ends as the separator begins runs into it:
+// "a:" before "::" reads back as "a" and ":".
+bool RunsIntoSeparator(QStringView cell, QStringView separator)
+{
+    if (separator.size() < 2)
+        return false;
+    const QString joint = cell.right(separator.size() - 1).toString() + separator;
+    return joint.indexOf(separator) < joint.size() - separator.size();
+}
+
 } // namespace
 
 std::optional<Currency> AmountValue(QStringView text)
 {
     return Currency::parse(text);
+}
+
+QStringView BlankTrimmed(QStringView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 QStringList RecordFields(QStringView line, QStringView separator)
@@ -59,6 +79,8 @@ QString CellTextProblem(QStringView cell, QStringView separator, const std::func
 {
     if (!separator.isEmpty() && cell.contains(separator))
         return where() + QStringLiteral("含有分隔符“%1”，会把一项分成两项").arg(separator);
+    if (RunsIntoSeparator(cell, separator))
+        return where() + QStringLiteral("的末尾与分隔符“%1”相连，会把一项分成两项").arg(separator);
     if (cell.contains(u'\n') || cell.contains(u'\r'))
         return where() + QStringLiteral("含有换行符，会把一条记录分成两条");
     qsizetype bad = 0;
@@ -145,10 +167,16 @@ TPayTotals RowTotals(const QList<QStringList>& rows, int moneyColumn)
 std::optional<QByteArray> ExportTextBytes(const QStringList& records, QStringView separator, bool endSign,
                                           TCellProblem* problem)
 {
-    QString text;
+    qsizetype size = 0;
+    for (const QString& record : records)
+        size += record.size() + separator.size() + 2;
+    // Each record is encoded on its own into the bytes: no copy of the whole text as characters.
+    QByteArray bytes;
+    bytes.reserve(size + size / 4);
+    QByteArray encoded;
     for (int r = 0; r < records.size(); ++r) {
         const QString& record = records[r];
-        if (TrimBlanks(record).isEmpty())
+        if (BlankTrimmed(record).isEmpty())
             continue;
         qsizetype bad = 0;
         if (!Gbk::canEncode(record, &bad)) {
@@ -157,13 +185,16 @@ std::optional<QByteArray> ExportTextBytes(const QStringList& records, QStringVie
                             -1};
             return std::nullopt;
         }
-        if (!text.isEmpty())
-            text += QStringLiteral("\r\n");
-        text += record;
-        if (endSign)
-            text += separator;
+        if (!bytes.isEmpty())
+            bytes += "\r\n";
+        Gbk::encode(record, encoded);
+        bytes += encoded;
+        if (endSign) {
+            Gbk::encode(separator, encoded);
+            bytes += encoded;
+        }
     }
-    return Gbk::encode(text);
+    return bytes;
 }
 
 QList<QStringList> ExportSheetRows(const QStringList& records, const QStringList& titles,

@@ -16,6 +16,9 @@
 // An amount text that converts to a number (blanks around it allowed, no grouping, no exponent).
 std::optional<Currency> AmountValue(QStringView text);
 
+// The text without the blanks (characters up to U+0020) around it, as TrimBlanks cuts it.
+QStringView BlankTrimmed(QStringView text);
+
 // Splits a record line into grid cells. Two separators in a row, or one at the start, give a single
 // blank, as a saved record writes an empty cell; the text after the last separator is the last cell.
 QStringList RecordFields(QStringView line, QStringView separator);
@@ -28,8 +31,9 @@ struct TCellProblem
     int column = -1;
 };
 
-// What makes a cell unfit for a record line: the separator or a line break would split it, and
-// a character GBK cannot hold cannot be written. Empty when it is fit. `where` names the cell for
+// What makes a cell unfit for a record line: the separator, an end that runs into a separator of
+// several characters, or a line break would split it, and a character GBK cannot hold cannot be
+// written. Empty when it is fit. `where` names the cell for
 // the message, as "第3行“姓名”列"; it is asked only when there is something to say.
 QString CellTextProblem(QStringView cell, QStringView separator, const std::function<QString()>& where);
 

@@ -76,6 +76,43 @@ TEST(RecordLineTest, SaveJoinsCellsAndStopsAtTheFirstUnfitRowKeepingThoseBefore)
     EXPECT_EQ(problem.message, u"第1行“账号”列含有换行符，会把一条记录分成两条");
 }
 
+// A separator of several characters: a cell whose end would run into it is refused, as one that
+// holds it is; whatever is kept reads back into the same cells.
+TEST(RecordLineTest, CellEndingAsALongSeparatorBeginsIsRefused)
+{
+    struct Case
+    {
+        QString separator;
+        QString cell;
+        bool refused;
+    };
+    const Case cases[] = {
+        {u"::"_s, u"a:"_s, true},   {u"::"_s, u":a"_s, false},  {u"::"_s, u"a"_s, false},
+        {u"||"_s, u"|"_s, true},    {u"###"_s, u"a#"_s, true},  {u"###"_s, u"a##"_s, true},
+        {u"#|#"_s, u"a#|"_s, true}, {u"#|#"_s, u"a#"_s, false}, {u"#|#"_s, u"a|"_s, false},
+        {u"|#"_s, u"a|"_s, false},  {u"ab"_s, u"xa"_s, false},  {u"|"_s, u"a|b"_s, true},
+        {u"|"_s, u"a:"_s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.separator + u" / "_s + c.cell).toStdString());
+        TCellProblem problem;
+        const QStringList records =
+            RowsToRecords({{c.cell, u"6222"_s, u"10"_s}}, kTitles, 3, c.separator, &problem);
+        EXPECT_EQ(problem.message.isEmpty(), !c.refused) << problem.message.toStdString();
+        if (!c.refused) {
+            ASSERT_EQ(records.size(), 1);
+            EXPECT_EQ(RecordFields(records[0], c.separator), (QStringList{c.cell, u"6222"_s, u"10"_s}));
+        } else {
+            EXPECT_NE(RecordFields(QString(c.cell + c.separator + u"6222"_s), c.separator),
+                      (QStringList{c.cell, u"6222"_s}))
+                << "refused although it reads back whole";
+        }
+    }
+    TCellProblem problem;
+    RowsToRecords({{u"张三:"_s, u"1"_s, u"10"_s}}, kTitles, 3, u"::", &problem);
+    EXPECT_EQ(problem.message, u"第1行“姓名”列的末尾与分隔符“::”相连，会把一项分成两项");
+}
+
 TEST(RecordLineTest, TotalsCountRecordsAndAddTheAmountsExactly)
 {
     const TPayTotals totals =

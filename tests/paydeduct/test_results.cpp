@@ -32,8 +32,7 @@ const char16_t kResultFile[] = u"6222000011112222|张三|1,200.00|成功|\r\n"
 
 TEST(PayResults, RowsCarryResultAndReasonAndTheAmountColumnIsTotalled)
 {
-    const TPayResults results =
-        ReadPayResults(ResultFileLines(Gbk::encode(QString::fromUtf16(kResultFile))), threeColumns());
+    const TPayResults results = ReadPayResults(Gbk::encode(QString::fromUtf16(kResultFile)), threeColumns());
     ASSERT_EQ(results.rows.size(), 3);
     EXPECT_EQ(results.rows[1],
               (QStringList{u"6222000033334444"_s, u"李四"_s, u"800.5"_s, u"失败"_s, u"账户已销户"_s}));

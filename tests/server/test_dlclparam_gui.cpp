@@ -1,7 +1,10 @@
 #include "linktest.h"
 
+#include "app/screentable.h"
 #include "server/fmdlclparam.h"
+#include "shell/formmain.h"
 #include "support/linkfaults.h"
+#include "support/modalscript.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -269,4 +272,32 @@ TEST_F(ParamDialogEdges, ARefusedOrMisnamedDownloadIsNoSilentSuccess)
     EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
     EXPECT_EQ(dialogs.texts(), QStringList{u"网络通讯故障，请稍后再试！"_s});
     EXPECT_TRUE(buttonsEnabled());
+}
+
+TEST_F(ParamDialogTest, TheMenuLogsOnFirstAndOpensTheDialogModally)
+{
+    world.dir.write(u"param/ClientSys.ini"_s, "[B2B]\r\nURL=http://127.0.0.1:1\r\nVerTime=20261201\r\n");
+    world.startDataService();
+    Server() = {bank.url(), u"20261201"_s};
+    TFormMain main(world.dir.path());
+    main.Screens = ScreenTable();
+    int logons = 0;
+    main.Logon = [&] {
+        ++logons;
+        logOn();
+        if (Session().Online)
+            CompleteLogon();
+    };
+    QStringList offered;
+    ModalScript<TfrmDlClParam> clerk([&](TfrmDlClParam& d) {
+        EXPECT_TRUE(Session().Online);
+        for (const TModeItem& item : d.Choices())
+            offered.append(item.TEMPNAME);
+        d.findChild<QPushButton*>(u"btnCancel"_s)->click();
+    });
+    main.OpenScreen(5);
+    EXPECT_TRUE(clerk.ran());
+    EXPECT_EQ(logons, 1);
+    EXPECT_EQ(offered, (QStringList{u"DF0001_gz"_s, u"DF0002_lwf"_s, u"DK0001_wyf"_s}));
+    EXPECT_EQ(bank.received(u"660701"_s).count, 1);
 }

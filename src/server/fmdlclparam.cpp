@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QRadioButton* addChoice(QGroupBox* group, const char* name, const QString& text)
@@ -86,14 +88,22 @@ TfrmDlClParam::TfrmDlClParam(QWidget* owner) : QDialog(owner)
     // The buttons are wired one by one: the box's accepted() would close the dialog after a download.
     connect(btnOk, &QPushButton::clicked, this, &TfrmDlClParam::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    FormCreate();
+void TfrmDlClParam::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!std::exchange(m_created, true))
+        FormCreate();
 }
 
 void TfrmDlClParam::FormCreate()
 {
-    // The entries read before a failure are still offered.
-    RunShowingResponseErrors([this] { LoadTemplateChoices(m_choices); });
+    {
+        ButtonsBusy busy{btnOk, btnCancel};
+        // The entries read before a failure are still offered.
+        RunShowingResponseErrors([this] { LoadTemplateChoices(m_choices); });
+    }
     for (const TModeItem& item : m_choices)
         cmbMode->addItem(item.MODENAME);
     cmbMode->setCurrentIndex(-1);

@@ -16,10 +16,14 @@ class TfrmDlClParam final : public QDialog
     Q_OBJECT
 
 public:
-    // Loads the template choices from the bank; a failure is shown and the dialog opens anyway.
     explicit TfrmDlClParam(QWidget* owner = nullptr);
 
     const QList<TModeItem>& Choices() const { return m_choices; }
+
+protected:
+    // The template choices are asked for when the dialog first shows, so that a failure is shown
+    // over it and the dialog stays open.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -28,6 +32,7 @@ private:
     ParamFile checkedFile() const;
 
     QList<TModeItem> m_choices;
+    bool m_created = false;
     QRadioButton* rbPayer = nullptr;
     QRadioButton* rbPayee = nullptr;
     QRadioButton* rbBank = nullptr;

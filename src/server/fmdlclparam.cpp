@@ -78,7 +78,7 @@ TfrmDlClParam::TfrmDlClParam(QWidget* owner) : QDialog(owner)
     rbPayer->setChecked(true);
     cmbMode->setEnabled(false);
     for (QRadioButton* button : {rbPayer, rbPayee, rbBank, rbMode})
-        connect(button, &QRadioButton::clicked, this, &TfrmDlClParam::rbClick);
+        connect(button, &QRadioButton::toggled, this, &TfrmDlClParam::rbClick); // keys too
 
     auto* buttons = new QDialogButtonBox(this);
     btnOk = addButton(buttons, "btnOk", QStringLiteral("确定"), QDialogButtonBox::AcceptRole);

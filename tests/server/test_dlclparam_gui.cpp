@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 // The parameter download dialog against the stand-in bank: its demo data, or a small world of
@@ -121,6 +122,13 @@ TEST_F(ParamDialogTest, OpensWithTheBanksTemplatesAndTheRadioRule)
         find<QRadioButton>(c.radio)->click();
         EXPECT_EQ(modes()->isEnabled(), c.comboEnabled) << c.radio;
     }
+
+    // The arrow keys move the choice as a click does.
+    dialog->activateWindow();
+    find<QRadioButton>("rbBank")->setFocus();
+    QTest::keyClick(find<QRadioButton>("rbBank"), Qt::Key_Down);
+    EXPECT_TRUE(find<QRadioButton>("rbMode")->isChecked());
+    EXPECT_TRUE(modes()->isEnabled());
 
     find<QPushButton>("btnCancel")->click();
     EXPECT_FALSE(dialog->isVisible());

@@ -13,6 +13,7 @@
 #include "queries/fmdealbrowserfilelink.h"
 #include "queries/fmdetailbrowserfile.h"
 #include "queries/fmdetailbrowserfilelink.h"
+#include "server/fmdlclparam.h"
 #include "server/fmubank.h"
 #include "shell/datamain.h"
 
@@ -39,7 +40,7 @@ constexpr TScreenEntry kScreens[] = {
     {2, "TfmPayoutcomefile", u"批量代发代扣交易结果浏览", Work, NoLogon, &MakeScreen<TfmPayoutcomefile>},
     {3, "TfmDetailBrowserFile", u"浏览交易明细", Work, NoLogon, &MakeScreen<TfmDetailBrowserFile>},
     {4, "TfmDealBrowserFile", u"浏览转账流水", Work, NoLogon, &MakeScreen<TfmDealBrowserFile>},
-    {5, "TfrmDlClParam", u"更新客户端软件参数", Modal, LogonFirst, nullptr},
+    {5, "TfrmDlClParam", u"更新客户端软件参数", Modal, LogonFirst, &MakeScreen<TfrmDlClParam>},
     {6, "TfmDetailBrowserFileLink", u"账户明细联机查询", Work, LogonFirst,
      &MakeScreen<TfmDetailBrowserFileLink>},
     {7, "TfmDealBrowserFileLink", u"交易流水联机查询", Work, LogonFirst, &MakeScreen<TfmDealBrowserFileLink>},

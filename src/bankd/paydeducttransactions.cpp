@@ -454,8 +454,13 @@ void RegisterPayDeductTransactions(BankServer& server)
     server.add({QStringLiteral("661223"), {MainPlatV5()}, Access::LoggedOn, confirm});
     server.add({QStringLiteral("661504"), {MainPlatV5()}, Access::LoggedOn, resultLists});
     server.add({QStringLiteral("661501"), {MainPlatV5()}, Access::LoggedOn, resultQuery});
+    // The parameter files share the download code; see paramtransactions.cpp.
     server.add({QStringLiteral("660702"),
-                {QStringLiteral("/NQRB/NECV5FileDownload")},
+                {QStringLiteral("/NQRB/NECV5FileDownload"), MainPlatV5()},
                 Access::LoggedOn,
-                resultDownload});
+                [](const BankRequest& request, BankState& state) {
+                    if (std::optional<BankReply> reply = ParamDownload(request, state))
+                        return *reply;
+                    return resultDownload(request, state);
+                }});
 }

@@ -6,4 +6,5 @@ void RegisterTransactions(BankServer& server)
     RegisterBatchTransactions(server);
     RegisterPayDeductTransactions(server);
     RegisterQueryTransactions(server);
+    RegisterParamTransactions(server);
 }

@@ -2,6 +2,8 @@
 
 #include "bankd/bankserver.h"
 
+#include <optional>
+
 // The stand-in's service paths.
 inline QString MainPlatV5()
 {
@@ -18,3 +20,8 @@ void RegisterLogonTransactions(BankServer& server);
 void RegisterBatchTransactions(BankServer& server);
 void RegisterPayDeductTransactions(BankServer& server);
 void RegisterQueryTransactions(BankServer& server);
+void RegisterParamTransactions(BankServer& server);
+
+// 660702 of the parameter files (paramtransactions.cpp); nothing when the request asks for none
+// of them or for one the customer does not have.
+std::optional<BankReply> ParamDownload(const BankRequest& request, BankState& state);

@@ -2,22 +2,29 @@
 
 #include "batch/batchmodel.h"
 #include "batch/fmbatch.h"
+#include "paydeduct/fmdfdkqr.h"
+#include "paydeduct/fmpayfile.h"
 #include "platform/gbk.h"
 #include "server/logon.h"
 #include "server/request.h"
+#include "server/serverconfig.h"
 #include "shell/formmain.h"
 #include "shell/session.h"
 #include "support/bankdprocess.h"
+#include "support/modalscript.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
-// After a whole session (logon, batch submission) no password is left in any file of the data
-// directory, the settings included, nor in anything the client logged, and the client's own copies
-// are wiped once sent.
+// After a whole session (logon, batch submission, pay-and-deduct confirmation) no password is left
+// in any file of the data directory, the settings included, nor in anything the client logged or
+// the stand-in bank printed, and the client's own copies are wiped once sent.
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -34,6 +41,13 @@ const char kBankData[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <ACCOUNT NO="6222000011112222" NAME="東方誠信贸易有限公司"/>
   </CUSTOMER>
   <ACCOUNT NO="6222111100001111" NAME="上海物流有限公司"/>
+  <PAYDEDUCT CUSTOMER="3201000001" ACCNO="6222000011112222" ACCNAME="東方誠信贸易有限公司" BANK="中国澄岚银行南京分行">
+    <ITEM MODE="0" NO="P01" ID="DF0001" ECTIP="0" NAME="员工工资代发">
+      <USE ID="U01" TEMPLATE="T3" LOCKED="0" NAME="工资"/>
+    </ITEM>
+    <TEMPLATE CODE="T3" FIELDS="3" MONEY="3"/>
+    <CHECKER ID="000002" NAME="王复核"/>
+  </PAYDEDUCT>
 </BANK>
 )";
 
@@ -53,6 +67,40 @@ QList<QByteArray> traces(const QString& password)
 
 class SecretsTest : public BatchFixture
 {
+protected:
+    // A pay-and-deduct file uploaded and confirmed with the transaction password.
+    void confirmPayDeduct()
+    {
+        dir.write(u"pay.txt"_s, Gbk::encode(u"6222000011112222|张三|1200.00|\r\n"_s));
+        TfmPayFile screen;
+        TPayTemplate payTemplate;
+        payTemplate.Money = u"3"_s;
+        payTemplate.Columns = {{u"账号"_s, u"1"_s}, {u"户名"_s, u"2"_s}, {u"金额"_s, u"3"_s}};
+        screen.ApplyTemplate(payTemplate);
+        world.dialogs.openFile(dir.file(u"pay.txt"_s));
+        screen.show();
+        screen.findChild<QAction*>(u"acImport"_s)->trigger();
+        screen.findChild<QRadioButton*>(u"rbPayMode0"_s)->click();
+        for (const char* name : {"cmItemName", "cmUse"}) {
+            auto* box = screen.findChild<QComboBox*>(QLatin1StringView(name));
+            ASSERT_EQ(box->count(), 1) << name;
+            box->setCurrentIndex(0);
+            Q_EMIT box->activated(0);
+        }
+        ModalScript<TfmDfdkqr> clerk([](TfmDfdkqr& d) {
+            auto* password = d.findChild<QLineEdit*>(u"edtPwd"_s);
+            password->setText(kPayPassword);
+            d.findChild<QPushButton*>(u"btnOk"_s)->click();
+            EXPECT_TRUE(password->text().isEmpty()) << "the edit is wiped after sending";
+            password->undo();
+            EXPECT_TRUE(password->text().isEmpty()) << "undo cannot bring the password back";
+        });
+        screen.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        EXPECT_TRUE(clerk.ran());
+        EXPECT_EQ(world.bank->received(u"661223"_s).count, 1);
+        EXPECT_TRUE(world.dialogs.texts().join(u'|').contains(u"制单成功"_s))
+            << "the confirmation went through";
+    }
 };
 
 } // namespace
@@ -61,7 +109,10 @@ TEST_F(SecretsTest, NoPasswordOutlivesTheSession)
 {
     dir.write(u"bank.xml"_s, kBankData);
     dir.write(u"param/ClientSys.ini"_s, "[B2B]\r\nURL=http://127.0.0.1:1\r\nVerTime=20261201\r\n");
-    ASSERT_TRUE(world.startBank(dir.file(u"bank.xml"_s)).isListening());
+    // Started here, not through the world, to keep everything the bank prints.
+    world.bank = std::make_unique<BankdProcess>(dir.file(u"bank.xml"_s), BankdProcess::Errors::Kept);
+    ASSERT_TRUE(world.bank->isListening());
+    Server() = {world.bank->url(), u"20261201"_s};
     const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
     {
         TFormMain main(dir.path());
@@ -88,8 +139,14 @@ TEST_F(SecretsTest, NoPasswordOutlivesTheSession)
         EXPECT_TRUE(Session().Online);
         EXPECT_TRUE(password->text().isEmpty()) << "the edit is wiped after sending";
         EXPECT_EQ(world.bank->received(u"NN1310"_s).count, 1);
+        confirmPayDeduct();
     }
     qInstallMessageHandler(previous);
+    const QByteArray bankPrinted = world.bank->stopAndTakeOutput();
+    for (const QString& secret : {kLogonPassword, kPayPassword}) {
+        for (const QByteArray& trace : traces(secret))
+            EXPECT_FALSE(bankPrinted.contains(trace)) << "the bank printed a password";
+    }
 
     for (QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
          it.hasNext();) {

@@ -9,6 +9,8 @@
 #include "shell/formmain.h"
 #include "shell/session.h"
 #include "support/bankdprocess.h"
+#include "support/enteredvalues.h"
+#include "support/linkfaults.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -278,6 +280,78 @@ TEST_F(PayUploadScreen, BankListsBatchesPageByPage)
     EXPECT_EQ(page.pages, 2);
     EXPECT_EQ(page.batches[0].Downloadable, u"全部，成功，失败");
     EXPECT_EQ(page.batches[1].Downloadable, u"全部");
+}
+
+} // namespace
+
+namespace {
+
+// Every link fault on each step of the upload: its message, the screens back, and the records,
+// mode, project and use (and the chosen reviewer) as the clerk left them.
+TEST_F(PayUploadScreen, EveryLinkFaultOnEachStepKeepsWhatTheClerkEntered)
+{
+    const auto chooseWages = [this] {
+        chooseMode(0);
+        choose("cmItemName", u"员工工资代发"_s);
+        choose("cmUse", u"工资"_s);
+        dialogs.clear(); // the logon's announcement
+    };
+    chooseWages();
+    work().Exported = false; // edited since last saved
+    const QStringList records = work().PayRecords;
+    const QStringList entered = EnteredValues(*screen);
+    for (const LinkFault& fault : LinkFaults()) {
+        SetLinkFault(*bank, u"661202"_s, fault);
+        submit();
+        EXPECT_EQ(dialogs.texts(), QStringList{fault.message}) << qPrintable(fault.kind);
+        expectEnabled();
+        EXPECT_EQ(work().PayRecords, records) << qPrintable(fault.kind);
+        EXPECT_FALSE(work().Exported) << qPrintable(fault.kind);
+        EXPECT_EQ(EnteredValues(*screen), entered) << qPrintable(fault.kind);
+        bank->clearFault(u"661202"_s);
+        TestWorld::shortenTransportLimits();
+        dialogs.clear();
+    }
+
+    for (const LinkFault& fault : LinkFaults()) {
+        SetLinkFault(*bank, u"661223"_s, fault);
+        ModalScript<TfmDfdkqr> clerk([&](TfmDfdkqr& d) {
+            auto* checkers = d.findChild<QComboBox*>(u"cmbChecker"_s);
+            checkers->setCurrentIndex(1);
+            confirm(d, u"pay12345"_s); // the password is gone whatever happened
+            EXPECT_EQ(lastShown(), fault.message) << qPrintable(fault.kind);
+            EXPECT_TRUE(d.isVisible() && d.isEnabled()) << qPrintable(fault.kind);
+            EXPECT_EQ(checkers->currentIndex(), 1) << qPrintable(fault.kind);
+            d.reject();
+        });
+        submit();
+        EXPECT_TRUE(clerk.ran()) << qPrintable(fault.kind);
+        expectEnabled();
+        EXPECT_EQ(work().PayRecords, records) << qPrintable(fault.kind);
+        EXPECT_EQ(EnteredValues(*screen), entered) << qPrintable(fault.kind);
+        bank->clearFault(u"661223"_s);
+        TestWorld::shortenTransportLimits();
+        dialogs.clear();
+    }
+    EXPECT_EQ(bank->received(u"661223"_s).count, LinkFaults().size());
+
+    // The lists: after each fault no mode is taken and the next choice asks again.
+    for (const LinkFault& fault : LinkFaults()) {
+        dialogs.answer(DialogAnswer::Yes);
+        main->btnQuitWYClick();
+        dialogs.clear();
+        SetLinkFault(*bank, u"661201"_s, fault);
+        chooseMode(0);
+        EXPECT_FALSE(find<QRadioButton>("rbPayMode0")->isChecked()) << qPrintable(fault.kind);
+        ASSERT_FALSE(dialogs.shown().isEmpty()) << qPrintable(fault.kind);
+        EXPECT_EQ(dialogs.shown().constLast().text, fault.message) << qPrintable(fault.kind);
+        expectEnabled();
+        EXPECT_EQ(work().PayRecords, records) << qPrintable(fault.kind);
+        bank->clearFault(u"661201"_s);
+        TestWorld::shortenTransportLimits();
+    }
+    chooseWages();
+    EXPECT_EQ(EnteredValues(*screen), entered);
 }
 
 } // namespace

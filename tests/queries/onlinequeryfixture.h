@@ -12,6 +12,7 @@
 #include "shell/formmain.h"
 #include "shell/session.h"
 #include "support/bankdprocess.h"
+#include "support/linkfaults.h"
 #include "support/scripteddialogs.h"
 #include "support/tempdir.h"
 
@@ -165,31 +166,8 @@ protected:
     int logons = 0;
 };
 
-// Each link fault the bank can show, with the message the clerk reads.
-struct LinkFault
-{
-    QString kind;
-    QString message;
-};
-inline QList<LinkFault> LinkFaults()
-{
-    const QString busy = u"返回信息为服务器暂时不能访问,原因可能是网银服务器忙或网络故障,请稍后再试!"_s;
-    const QString broken = u"网络通讯故障，请稍后再试！"_s;
-    return {{u"error"_s, u"信息提示\r\r账户已冻结。(0130Z0009999)"_s},
-            {u"cannot-display"_s, busy},
-            {u"unavailable"_s, busy},
-            {u"too-quick"_s, u"用户两次提交时间间隔太短，请稍后提交！"_s},
-            {u"empty"_s, broken},
-            {u"malformed"_s, broken},
-            {u"slow"_s, broken}};
-}
-
-// Switches fault on for txCode; a slow reply outlasts the shortened time limit.
-inline void SetLinkFault(BankdProcess& bank, const QString& txCode, const LinkFault& fault)
-{
-    if (fault.kind == u"slow")
-        SetTransportLimitsForTests({400, 400, 400});
-    bank.setFault(txCode, fault.kind, u"0130Z0009999"_s, u"账户已冻结"_s, 1500);
-}
+using ::LinkFault;
+using ::LinkFaults;
+using ::SetLinkFault;
 
 } // namespace onlinequery

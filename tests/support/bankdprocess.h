@@ -54,12 +54,20 @@ public:
         }
     };
 
-    explicit BankdProcess(const QString& dataFile = {})
+    // Its error output goes to the test's own, or is kept with the rest for stopAndTakeOutput.
+    enum class Errors
+    {
+        Forwarded,
+        Kept
+    };
+
+    explicit BankdProcess(const QString& dataFile = {}, Errors errors = Errors::Forwarded)
     {
         QStringList arguments{QStringLiteral("--port"), QStringLiteral("0")};
         if (!dataFile.isEmpty())
             arguments << QStringLiteral("--data") << dataFile;
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setProcessChannelMode(errors == Errors::Kept ? QProcess::MergedChannels
+                                                               : QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(CHENGLAN_BINARY_DIR "/src/bankd/chenglan-bankd"), arguments);
         QElapsedTimer waited;
         waited.start();
@@ -87,6 +95,13 @@ public:
     BankdProcess& operator=(const BankdProcess&) = delete;
 
     bool isListening() const { return !m_url.isEmpty(); }
+    // Stops the bank and gives everything it printed after its first line.
+    QByteArray stopAndTakeOutput()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+        return m_process.readAll();
+    }
     // "http://127.0.0.1:PORT", the value for ClientSys.ini's URL.
     const QString& url() const { return m_url; }
     qint64 processId() const { return m_process.processId(); }

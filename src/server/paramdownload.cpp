@@ -1,0 +1,150 @@
+#include "server/paramdownload.h"
+
+#include "server/serverconfig.h"
+#include "server/transport.h"
+#include "shell/session.h"
+
+namespace {
+
+// The text of parent/name; raises when the element is missing.
+QString requiredText(pugi::xml_node parent, const char* name)
+{
+    const pugi::xml_node child = parent.child(name);
+    if (!child)
+        throw EResponseError(QStringLiteral("服务器返回的数据缺少") + QString::fromLatin1(name) +
+                             QStringLiteral("。"));
+    return ReplyNodeText(child);
+}
+
+FormBody& addIdentity(FormBody& body, const TUSER& session)
+{
+    return body.add(QStringLiteral("CUSTOMERID"), session.CUSTOMERID)
+        .add(QStringLiteral("USERID"), session.USERID);
+}
+
+// The payer and payee lists differ only in the radio button's number.
+FormBody bookBody(const QString& radioButton, const TUSER& session)
+{
+    FormBody body;
+    body.add(QStringLiteral("RADIOBUTTON"), radioButton).add(QStringLiteral("SKEY"), session.SKEY);
+    addIdentity(body, session)
+        .add(QStringLiteral("IS_GENDAN"), QStringLiteral("1"))
+        .add(QStringLiteral("FILEPATH"), QStringLiteral("B2B.customer.template"))
+        .add(QStringLiteral("DOWNLOAD_TYPE"), {})
+        .add(QStringLiteral("FILENAME"), {})
+        .add(QStringLiteral("PT_LANGUAGE"), QStringLiteral("CN"))
+        .add(QStringLiteral("SOURCE"), {})
+        .add(QStringLiteral("NAMEFLAG"), QStringLiteral("1"))
+        .add(QStringLiteral("LOCAL_REMOTE"), QStringLiteral("0"))
+        .add(QStringLiteral("IS_VERIFY"), QStringLiteral("0"))
+        .add(QStringLiteral("TXCODE"), QStringLiteral("660702"))
+        .add(QStringLiteral("QRB_IBSVersion"), QStringLiteral("V6"))
+        .add(QStringLiteral("PT_LANGUAGE"), QStringLiteral("CN"))
+        .add(QStringLiteral("PT_STYLE"), QStringLiteral("3"))
+        .add(QStringLiteral("resType"), QStringLiteral("jsp"));
+    return body;
+}
+
+FormBody bankCodesBody(const TUSER& session)
+{
+    FormBody body;
+    body.add(QStringLiteral("RADIOBUTTON"), QStringLiteral("3")).add(QStringLiteral("SKEY"), session.SKEY);
+    addIdentity(body, session)
+        .add(QStringLiteral("IS_GENDAN"), QStringLiteral("1"))
+        .add(QStringLiteral("FILEPATH"), QStringLiteral("ibszhlhh"))
+        .add(QStringLiteral("DOWNLOAD_TYPE"), QStringLiteral("1"))
+        .add(QStringLiteral("FILENAME"), {})
+        .add(QStringLiteral("PT_LANGUAGE"), QStringLiteral("CN"))
+        .add(QStringLiteral("SOURCE"), QStringLiteral("zhlhh_unload.tar.gz"))
+        .add(QStringLiteral("NAMEFLAG"), QStringLiteral("1"))
+        .add(QStringLiteral("LOCAL_REMOTE"), QStringLiteral("0"))
+        .add(QStringLiteral("IS_VERIFY"), QStringLiteral("0"))
+        .add(QStringLiteral("TXCODE"), QStringLiteral("660702"));
+    return body;
+}
+
+FormBody templateBody(const TModeItem& mode, const TUSER& session)
+{
+    FormBody body;
+    body.add(QStringLiteral("RADIOBUTTON"), QStringLiteral("4"))
+        .add(QStringLiteral("SKEY"), session.SKEY)
+        .add(QStringLiteral("BILL_NAME"), mode.MODENO);
+    addIdentity(body, session)
+        .add(QStringLiteral("IS_GENDAN"), QStringLiteral("1"))
+        .add(QStringLiteral("FILEPATH"), QStringLiteral("B2B.customer.template"))
+        .add(QStringLiteral("DOWNLOAD_TYPE"), {})
+        .add(QStringLiteral("FILENAME"), {})
+        .add(QStringLiteral("SOURCE"), {})
+        .add(QStringLiteral("NAMEFLAG"), QStringLiteral("1"))
+        .add(QStringLiteral("LOCAL_REMOTE"), QStringLiteral("0"))
+        .add(QStringLiteral("IS_VERIFY"), QStringLiteral("0"))
+        .add(QStringLiteral("TXCODE"), QStringLiteral("660702"))
+        .add(QStringLiteral("QRB_IBSVersion"), QStringLiteral("V6"))
+        .add(QStringLiteral("PT_STYLE"), QStringLiteral("3"))
+        .add(QStringLiteral("resType"), QStringLiteral("jsp"))
+        .add(QStringLiteral("PT_LANGUAGE"), QStringLiteral("CN"))
+        .add(QStringLiteral("clientFileName"), mode.TEMPNAME + QStringLiteral(".xml"));
+    return body;
+}
+
+} // namespace
+
+FormBody TemplateListBody(const TUSER& session)
+{
+    FormBody body;
+    body.add(QStringLiteral("TXCODE"), QStringLiteral("660701")).add(QStringLiteral("SKEY"), session.SKEY);
+    addIdentity(body, session).addCommonTail();
+    return body;
+}
+
+void ReadTemplateChoices(pugi::xml_node root, QList<TModeItem>& choices)
+{
+    for (pugi::xml_node node : root.child("MODELIST").children()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        const QString modeNo = requiredText(node, "MODENO");
+        const QString modeName = requiredText(node, "MODENAME");
+        const QString tempName = requiredText(node, "TEMPNAME");
+        choices.append({modeNo, modeName, tempName});
+    }
+}
+
+void LoadTemplateChoices(QList<TModeItem>& choices)
+{
+    choices.clear();
+    const ReplyDocument reply = PostForm(MainPlatV5Path(), TemplateListBody(Session()));
+    ReadTemplateChoices(reply.Root(), choices);
+}
+
+ParamRequest ParamDownloadRequest(ParamFile file, const TModeItem* mode, const TUSER& session)
+{
+    switch (file) {
+    case ParamFile::Payer:
+        return {MainPlatV5Path(), bookBody(QStringLiteral("1"), session)};
+    case ParamFile::Payee:
+        return {MainPlatV5Path(), bookBody(QStringLiteral("2"), session)};
+    case ParamFile::BankCodes:
+        return {QStringLiteral("/NQRB/NECV5FileDownload"), bankCodesBody(session)};
+    case ParamFile::Template:
+        break;
+    }
+    Q_ASSERT(mode);
+    return {MainPlatV5Path(), templateBody(*mode, session)};
+}
+
+QString NoTemplateChosenMessage()
+{
+    return QStringLiteral("请先在列表中选择要下载的代发代扣模板。");
+}
+
+void PostFileDownload(const ParamRequest& request)
+{
+    DownloadWindowSeen() = false;
+    RSend2Srv send;
+    send.Url = Server().URL + request.path;
+    send.Headers = FormContentType();
+    send.PostData = request.body.bytes();
+    TGetData::Send2Srv(send);
+    if (!DownloadWindowSeen())
+        CheckReply(ReplyDocument(send.Reply));
+}

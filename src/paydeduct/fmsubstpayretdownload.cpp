@@ -8,6 +8,7 @@
 #include "server/request.h"
 #include "server/serverconfig.h"
 #include "server/transport.h"
+#include "shell/datamain.h"
 #include "shell/disabledwhile.h"
 #include "shell/formmain.h"
 #include "shell/querygrid.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -135,6 +137,7 @@ TFormSubstPayRetDownLoad::TFormSubstPayRetDownLoad(QWidget* parent) : TFormOrigi
         columns.append(
             {QString::fromUtf16(kFields[i].name), QString::fromUtf16(kFields[i].name), kFields[i].width});
     DBGrid1->SetColumns(columns);
+    DBGrid1->RememberLayout(DataMain(), QStringLiteral("SubstPayRetDownLoad"));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TFormSubstPayRetDownLoad::SpeedButton1Click);
     layout->addWidget(DBGrid1, 1);
 
@@ -476,6 +479,10 @@ void TFormSubstPayRetDownLoad::ConvertFile(const QString& path)
         Warn(QStringLiteral("文件名有错误!"), Caption::system());
         return;
     }
+    // The workbook takes the text's name: another file of that name is the clerk's to keep.
+    if (QFileInfo::exists(*target) &&
+        !AskYesNo(QStringLiteral("%1已存在，是否替换？").arg(*target), Caption::system()))
+        return;
     QString error;
     if (!WriteWorkbook(*target, ResultTextRows(lines, m_separator), &error)) {
         ShowError(QStringLiteral("连接到EXCEL文件失败!") + u'\n' + error);

@@ -351,6 +351,14 @@ TEST_F(PayRetScreen, ConvertsADownloadedTextIntoAWorkbook)
     EXPECT_EQ(sheet->rows, (QList<QStringList>{{u"a"_s, u"b"_s, u"c"_s}, {u" "_s, u"e"_s, u"f"_s}}));
     dialogs.clear();
 
+    // Converting again asks before the workbook made the first time is replaced.
+    dialogs.openFile(dir.file(u"res.txt"_s));
+    dialogs.answer(DialogAnswer::No);
+    dir.write(u"res.xls"_s, "kept");
+    click("btn3");
+    EXPECT_EQ(lastShown(), dir.file(u"res.xls"_s) + u"已存在，是否替换？");
+    EXPECT_EQ(dir.read(u"res.xls"_s), "kept");
+
     // No "|" in the first line: the clerk is asked and may set another separator first.
     dir.write(u"semi.txt"_s, Gbk::encode(u"1;张三;2.50\r\n"_s));
     dialogs.openFile(dir.file(u"semi.txt"_s));
@@ -449,6 +457,57 @@ TEST_F(PayRetScreen, AnUploadedBatchIsListedDownloadedAndBrowsed)
     EXPECT_EQ(rowsShown->GetCellText(1, 2), u"李四");
     EXPECT_EQ(browse.findChild<QLabel*>(u"lblTotal"_s)->text(), u"合计金额：￥2,000.50    总记录：2");
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(PayRetScreen, ASortedListDownloadsTheBatchOfTheSelectedRow)
+{
+    openScreen();
+    queryAll();
+    grid()->SortByTitle(4); // 总金额（元）, ascending: the split batch of 3000.00 comes last
+    EXPECT_EQ(column(u"总金额（元）"_s), (QStringList{u"800.00"_s, u"1200.00"_s, u"3000.00"_s}));
+    grid()->selectRow(2);
+    dialogs.saveFile(dir.file(u"succ.txt"_s));
+    {
+        ModalScript<TFormSubstPayRetSelect> clerk([](TFormSubstPayRetSelect& d) { choose(d, "rbSucc"); });
+        click("SpeedButton1");
+    }
+    EXPECT_EQ(bank->received(u"660702"_s).field(u"SOURCE"_s), u"SP1101.txt");
+    EXPECT_EQ(dir.read(u"succ.txt"_s), Gbk::encode(u"6222000011112222|张三|2500.00|成功|\r\n"_s));
+}
+
+TEST_F(PayRetScreen, OfflineButtonsLogOnAndLoadTheListsWithoutSending)
+{
+    openScreen();
+    queryAll();
+    select({u"DF20261102000002"_s});
+    for (const char* button : {"SpeedButton2", "SpeedButton1"}) {
+        const int lists = bank->received(u"661504"_s).count;
+        Session().Online = false;
+        click(button);
+        dialogs.clear(); // the logon's announcement
+        EXPECT_TRUE(Session().Online) << button;
+        EXPECT_EQ(bank->received(u"661504"_s).count, lists + 1) << button;
+    }
+    EXPECT_EQ(bank->received(u"661501"_s).count, 1);
+    EXPECT_EQ(bank->received(u"660702"_s).count, 0);
+}
+
+TEST_F(PayRetScreen, AFailedListLoadIsShownAndTheScreenComesBack)
+{
+    bank->setFault(u"661504"_s, u"error"_s, u"0130Z0009999"_s, u"系统繁忙，请稍后再试"_s);
+    retScreen = std::make_unique<TFormSubstPayRetDownLoad>();
+    retScreen->show();
+    const auto faultShown = [this] {
+        for (const auto& box : dialogs.shown()) {
+            if (box.caption == u"错误" && box.text.contains(u"系统繁忙，请稍后再试"_s))
+                return true;
+        }
+        return false;
+    };
+    waitFor(faultShown);
+    dialogs.clear();
+    EXPECT_EQ(items("cbbACCNO"), QStringList{u"***请选择***"_s});
+    expectEnabled();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "fiscal/fmcertpay.h"
 #include "paydeduct/fmpayfile.h"
 #include "paydeduct/fmpayoutcomefile.h"
+#include "paydeduct/fmsubstpayretdownload.h"
 #include "queries/fmdealbrowserfile.h"
 #include "queries/fmdealbrowserfilelink.h"
 #include "queries/fmdetailbrowserfile.h"
@@ -50,7 +51,8 @@ constexpr TScreenEntry kScreens[] = {
     {11, "TfmpaylocalBook", u"本地名册", Work, NoLogon, &MakeScreen<TfmpaylocalBook>},
     {12, "TfmUsageBook", u"转账用途", Work, NoLogon, &MakeScreen<TfmUsageBook>},
     {13, "TFormCertPay", u"中央财政批量支付文件制作", Work, NoLogon, &MakeScreen<TFormCertPay>},
-    {14, "TFormSubstPayRetDownLoad", u"代发代扣批量结果文件下载", Work, NoLogon, nullptr},
+    {14, "TFormSubstPayRetDownLoad", u"代发代扣批量结果文件下载", Work, NoLogon,
+     &MakeScreen<TFormSubstPayRetDownLoad>},
     {15, "TFormCertPayerBook", u"中央财政支付付款人名册", Work, NoLogon, &MakeScreen<TFormCertPayerBook>},
     {16, "TFormCertPayeeBook", u"中央财政支付收款人名册", Work, NoLogon, &MakeScreen<TFormCertPayeeBook>},
     {17, "TFormCertPayAddInfo", u"中央财政支付附加信息", Work, NoLogon, &MakeScreen<TFormCertPayAddInfo>},

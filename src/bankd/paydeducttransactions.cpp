@@ -1,5 +1,7 @@
 #include "bankd/transactions.h"
 
+#include "bankd/resultzip.h"
+
 #include "platform/gbk.h"
 #include "records/amounts.h"
 #include "records/currency.h"
@@ -98,6 +100,13 @@ BankReply projectList(const BankRequest& request, BankState& state)
     return XmlReply(document);
 }
 
+// What an uploaded batch becomes once confirmed: the bank runs it at once, every record succeeds.
+struct TProcessedBatch
+{
+    QString tranType, isEctip, billDesc, useDesc, eItem;
+    QStringList records;
+};
+
 // A batch uploaded and waiting for its confirmation.
 struct PendingBatch
 {
@@ -105,6 +114,7 @@ struct PendingBatch
     QString selectOper;
     QString amount;
     int count = 0;
+    TProcessedBatch processed; // what the list shows once the bank has run it
 };
 
 QHash<QString, PendingBatch>& pendingBatches()
@@ -118,6 +128,7 @@ struct FileCheck
     int count = 0;
     Currency total;
     QString problem;
+    QStringList records; // without the end marker
 };
 
 // Each line must have the template's fields, its amount field a positive amount.
@@ -152,6 +163,7 @@ FileCheck checkLines(const QByteArray& file, pugi::xml_node templ)
         }
         ++check.count;
         check.total += *amount;
+        check.records.append(line);
     }
     if (check.count == 0)
         check.problem = QStringLiteral("上传文件为空");
@@ -235,9 +247,16 @@ BankReply upload(const BankRequest& request, BankState& state, bool vip)
     const QString creditNo = newCreditNo();
     const QString selectOper =
         attr(chosen.item, "SELECTOPER").isEmpty() ? QStringLiteral("0") : attr(chosen.item, "SELECTOPER");
-    pendingBatches().insert(creditNo,
-                            {request.session->customerId, selectOper, check.total.toFixed2(), check.count});
     const QString deduct = request.field(QStringLiteral("TXFLAG"));
+    const TProcessedBatch processed{deduct == u"1" ? QStringLiteral("3") : QStringLiteral("1"),
+                                    attr(chosen.item, "ECTIP") == u"1" ? QStringLiteral("1")
+                                                                       : QStringLiteral("0"),
+                                    attr(chosen.item, "NAME"),
+                                    attr(chosen.use, "NAME"),
+                                    deduct == u"1" ? attr(chosen.item, "ID") : QString(),
+                                    check.records};
+    pendingBatches().insert(
+        creditNo, {request.session->customerId, selectOper, check.total.toFixed2(), check.count, processed});
     const ReplyFields head{
         {QStringLiteral("PAYNUM"), QString::number(check.count)},
         {QStringLiteral("PAYTIME"), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))},
@@ -280,6 +299,41 @@ BankReply upload(const BankRequest& request, BankState& state, bool vip)
     return XmlReply(document);
 }
 
+// The confirmed batch joins the list as processed, with a result file for every kind.
+void addProcessedBatch(pugi::xml_node pd, const QString& creditNo, const PendingBatch& pending)
+{
+    const TProcessedBatch& p = pending.processed;
+    pugi::xml_node batch = pd.append_child("BATCH");
+    const auto set = [&batch](const char* name, const QString& value) {
+        batch.append_attribute(name).set_value(value.toUtf8().constData());
+    };
+    set("CREDITNO", creditNo);
+    set("TRANTYPE", p.tranType);
+    set("STATUS", QStringLiteral("3"));
+    set("ISECTIP", p.isEctip);
+    set("ISDOWNLOAD", QStringLiteral("1"));
+    set("BILLDESC", p.billDesc);
+    set("USEOFDESC", p.useDesc);
+    set("MAKDATE", QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    set("FILENAME", creditNo + QStringLiteral(".txt"));
+    set("TOTALAMOUNT", pending.amount);
+    set("TOTALNUM", QString::number(pending.count));
+    set("SUCCAMOUNT", pending.amount);
+    set("SUCCNUM", QString::number(pending.count));
+    set("ACCNO", AttributeText(pd, "ACCNO"));
+    set("EITEM", p.eItem);
+    QStringList lines;
+    for (const QString& record : p.records)
+        lines.append(record + QStringLiteral("|成功|"));
+    const QString all = lines.join(u'\n');
+    const std::pair<const char*, QString> kinds[] = {{"A", all}, {"S", all}, {"F", QString()}, {"C", all}};
+    for (const auto& [kind, text] : kinds) {
+        pugi::xml_node result = batch.append_child("RESULT");
+        result.append_attribute("KIND").set_value(kind);
+        result.text().set(text.toUtf8().constData());
+    }
+}
+
 QString checkerName(pugi::xml_node pd, const QString& id)
 {
     for (pugi::xml_node checker : pd.children("CHECKER")) {
@@ -314,6 +368,7 @@ BankReply confirm(const BankRequest& request, BankState& state)
     }
     if (names.isEmpty() || (batch->selectOper == u"0" && names.size() != 1))
         return ErrorReply(QStringLiteral("0130Z0661225"), QStringLiteral("请选择下级复核员"));
+    addProcessedBatch(pd, creditNo, *batch);
     pendingBatches().erase(batch);
 
     pugi::xml_document document;
@@ -418,22 +473,49 @@ BankReply refusedDownload()
                                          "<p>您要下载的文件不存在或已过期。</p></body></html>"));
 }
 
-// 660702 for a result file: SOURCE is the kind letter and the batch's file name.
+// 660702 for a result file: SOURCE is the kind letter and the batch's file name, with ".zip" when
+// the customer's results come packed (FILETYPE "false").
 BankReply resultDownload(const BankRequest& request, BankState& state)
 {
     const QString source = request.field(QStringLiteral("SOURCE"));
-    if (request.field(QStringLiteral("FILEPATH")) != u"B2B.customer.bill" || source.size() < 2)
+    if (source.size() < 2)
         return refusedDownload();
+    const pugi::xml_node pd = payDeductOf(state, request.session->customerId);
     const QString kind = source.left(1);
-    const QString name = source.mid(1);
-    for (pugi::xml_node batch : payDeductOf(state, request.session->customerId).children("BATCH")) {
+    QString name = source.mid(1);
+    const bool zipped =
+        attr(pd, "FILETYPE") == u"false" && kind != u"C" && name.endsWith(QStringLiteral(".zip"));
+    if (zipped)
+        name.chop(4);
+    for (pugi::xml_node batch : pd.children("BATCH")) {
         if (attr(batch, "FILENAME") != name || attr(batch, "STATUS") != u"3" ||
             attr(batch, "ISDOWNLOAD") != u"1")
             continue;
         for (pugi::xml_node result : batch.children("RESULT")) {
-            if (attr(result, "KIND") == kind)
-                return FileReply(resultFileBytes(result), name);
+            if (attr(result, "KIND") != kind)
+                continue;
+            const QByteArray text = resultFileBytes(result);
+            return zipped ? FileReply(ZipOneFile(name, text), name + QStringLiteral(".zip"))
+                          : FileReply(text, name);
         }
+    }
+    return refusedDownload();
+}
+
+// 660702 serves every downloadable file; FILEPATH says which kind is asked for.
+BankReply fileDownload(const BankRequest& request, BankState& state)
+{
+    // The parameter files share the download code; see paramtransactions.cpp.
+    if (std::optional<BankReply> reply = ParamDownload(request, state))
+        return *reply;
+    using Handler = BankReply (*)(const BankRequest&, BankState&);
+    static const std::pair<const char16_t*, Handler> kinds[] = {
+        {u"B2B.customer.bill", resultDownload},
+    };
+    const QString filePath = request.field(QStringLiteral("FILEPATH"));
+    for (const auto& [path, handler] : kinds) {
+        if (filePath == QStringView(path))
+            return handler(request, state);
     }
     return refusedDownload();
 }
@@ -454,13 +536,8 @@ void RegisterPayDeductTransactions(BankServer& server)
     server.add({QStringLiteral("661223"), {MainPlatV5()}, Access::LoggedOn, confirm});
     server.add({QStringLiteral("661504"), {MainPlatV5()}, Access::LoggedOn, resultLists});
     server.add({QStringLiteral("661501"), {MainPlatV5()}, Access::LoggedOn, resultQuery});
-    // The parameter files share the download code; see paramtransactions.cpp.
     server.add({QStringLiteral("660702"),
                 {QStringLiteral("/NQRB/NECV5FileDownload"), MainPlatV5()},
                 Access::LoggedOn,
-                [](const BankRequest& request, BankState& state) {
-                    if (std::optional<BankReply> reply = ParamDownload(request, state))
-                        return *reply;
-                    return resultDownload(request, state);
-                }});
+                fileDownload});
 }

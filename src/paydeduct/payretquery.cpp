@@ -46,6 +46,13 @@ TPayRetBatch readBatch(pugi::xml_node node, const QString& fileType)
     return b;
 }
 
+QString accountCaption(const TACCItem& a)
+{
+    const QString gap = QStringLiteral("  ");
+    return a.AccName + gap + a.AccNo + gap + a.AccCur + gap + a.BankName + gap +
+           (a.AccType == u"0" ? QStringLiteral("签约") : QStringLiteral("授权"));
+}
+
 } // namespace
 
 QByteArray PayRetListsBody(const TUSER& session)
@@ -129,6 +136,33 @@ TPayRetPage ReadPayRetPage(pugi::xml_node root)
     return page;
 }
 
+TPayRetLists ReadPayRetLists(pugi::xml_node root)
+{
+    TPayRetLists lists;
+    for (pugi::xml_node node : root.child("ACCLIST").children()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        TACCItem account;
+        account.AccNo = requiredText(node, "ACCNO");
+        account.AccType = requiredText(node, "ACCTYPE");
+        account.AccCur = requiredText(node, "CURTYPE");
+        account.BankName = requiredText(node, "OPENDEPT");
+        account.AccName = requiredText(node, "ACCNAME");
+        account.Caption = accountCaption(account);
+        lists.accounts.append(account);
+    }
+    for (pugi::xml_node node : root.child("EPAYLIST").children()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        TEPAY project;
+        project.BILLCODE = requiredText(node, "BILLCODE");
+        project.BILLDESC = requiredText(node, "BILLDESC");
+        project.Caption = project.BILLDESC + QStringLiteral("  ") + project.BILLCODE;
+        lists.projects.append(project);
+    }
+    return lists;
+}
+
 std::optional<QString> DownloadProblem(int selectedRows, const TPayRetBatch* batch)
 {
     if (selectedRows != 1 || !batch || batch->CREDIT_NO.trimmed().isEmpty() || batch->ISDOWNLOAD != u"1")
@@ -142,4 +176,19 @@ QString DownloadName(const TPayRetBatch& batch)
 {
     const QString name = batch.FILENAME.trimmed();
     return ChoosesResultKind(batch) && batch.FILETYPE == u"false" ? name + QStringLiteral(".zip") : name;
+}
+
+std::optional<QString> PayRetDownloadFailure(const QString& replyText, bool fileSeen)
+{
+    if (fileSeen)
+        return std::nullopt;
+    if (replyText.contains(QStringLiteral("提示信息")))
+        return replyText;
+    try {
+        CheckReply(ReplyDocument(replyText));
+    } catch (const EResponseError& error) {
+        return error.Message();
+    }
+    // A well-formed reply that is no file is no result file either.
+    return ResponseErrorFor(replyText).Message();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/queryconventions.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -42,6 +44,20 @@ struct TPayRetPage
     QList<TPayRetBatch> batches;
 };
 
+// An E-pay project of the 批量代扣 condition.
+struct TEPAY
+{
+    QString Caption; // BILLDESC, two blanks, BILLCODE
+    QString BILLCODE;
+    QString BILLDESC;
+};
+
+struct TPayRetLists
+{
+    QList<TACCItem> accounts;
+    QList<TEPAY> projects;
+};
+
 // The account and E-pay project lists (661504).
 QByteArray PayRetListsBody(const TUSER& session);
 // The batch list (661501), one page of it.
@@ -55,6 +71,10 @@ QString PayStatusText(const QString& status);
 // 可下载内容: only a processed batch with a file to fetch has any.
 QString DownloadableContent(const QString& status, const QString& isDownload, const QString& isEctip);
 
+// Reads ROOT/ACCLIST and ROOT/EPAYLIST; an account's caption ends with "签约" for ACCTYPE "0" and
+// "授权" for any other.
+TPayRetLists ReadPayRetLists(pugi::xml_node root);
+
 // Reads ROOT/PAGE, PAGES, FILETYPE and BILLLIST; raises EResponseError when an element is missing.
 TPayRetPage ReadPayRetPage(pugi::xml_node root);
 
@@ -62,6 +82,10 @@ TPayRetPage ReadPayRetPage(pugi::xml_node root);
 std::optional<QString> DownloadProblem(int selectedRows, const TPayRetBatch* batch);
 // The file name sent: a zipped result of a split batch carries ".zip".
 QString DownloadName(const TPayRetBatch& batch);
+// What to tell the clerk after a result download: nothing when a file came (fileSeen), the bank's
+// page verbatim when it refused, and the link failure or the server's error otherwise.
+std::optional<QString> PayRetDownloadFailure(const QString& replyText, bool fileSeen);
+
 // Whether the clerk chooses 全部/成功/失败 first; otherwise the choice is "C".
 inline bool ChoosesResultKind(const TPayRetBatch& batch)
 {

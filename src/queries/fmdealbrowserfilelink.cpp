@@ -3,12 +3,12 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "queries/querydownload.h"
-#include "queries/querygrid.h"
 #include "queries/queryreplies.h"
 #include "queries/receiptpanel.h"
 #include "queries/receiptreport.h"
 #include "server/request.h"
 #include "shell/disabledwhile.h"
+#include "shell/querygrid.h"
 #include "shell/session.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "queries/onlinequeryform.h"
 
 #include "platform/dialogs.h"
-#include "queries/querygrid.h"
 #include "queries/receiptpanel.h"
 #include "server/request.h"
 #include "shell/datamain.h"
 #include "shell/formmain.h"
+#include "shell/querygrid.h"
 #include "shell/session.h"
 
 #include <QGridLayout>

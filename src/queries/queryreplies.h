@@ -1,7 +1,7 @@
 #pragma once
 
 #include "queries/querybodies.h"
-#include "queries/queryconventions.h"
+#include "shell/queryconventions.h"
 
 #include <QList>
 #include <QMap>

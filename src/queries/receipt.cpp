@@ -1,8 +1,8 @@
 #include "queries/receipt.h"
 
-#include "queries/queryconventions.h"
 #include "records/amounts.h"
 #include "server/serverconfig.h"
+#include "shell/queryconventions.h"
 
 namespace {
 

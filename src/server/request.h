@@ -114,8 +114,6 @@ QByteArray EscapeFormValue(QByteArrayView value);
 QString UrlEncode(const QString& text, bool plusForSpace);
 // The UTF-8 bytes of text, for the values the server expects in UTF-8.
 QByteArray ToUtf8(const QString& text);
-// An eight-digit YYYYMMDD date with year 1000..2050; false also when a part is not a number.
-bool IsValidDate8(const QString& text);
 
 // The one exchange of every screen with the bank: posts body with its one header line to
 // Server().URL + path through Send2Srv and gives the reply once CheckReply passed it; throws

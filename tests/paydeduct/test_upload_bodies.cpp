@@ -100,7 +100,23 @@ const BodyCase kCases[] = {
                                    3};
          return PayRetQueryBody(c, session());
      }},
+    {"661501-unfinished-page2-account",
+     [] {
+         TPayRetConditions c;
+         c.Completed = u"1"_s;
+         c.AccNo = u"6222320100000029"_s;
+         c.Page = 2;
+         return PayRetQueryBody(c, session());
+     }},
+    // A voucher number typed with "&" and "=" stays one value: no PAGE of its own.
+    {"661501-voucher-with-separators",
+     [] {
+         TPayRetConditions c;
+         c.CreditNo = u"DF1&PAGE=9"_s;
+         return PayRetQueryBody(c, session());
+     }},
     {"660702-all", [] { return PayRetDownloadBody(u"CDF20261213000001.txt"_s, session()); }},
+    {"660702-success-zip", [] { return PayRetDownloadBody(u"SDF20261213000002.txt.zip"_s, session()); }},
     {"660702-failed-zip", [] { return PayRetDownloadBody(u"FDF20261213000002.txt.zip"_s, session()); }},
 };
 

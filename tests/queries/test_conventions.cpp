@@ -1,4 +1,4 @@
-#include "queries/queryconventions.h"
+#include "shell/queryconventions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "queries/querygrid.h"
 #include "shell/datamain.h"
+#include "shell/querygrid.h"
 #include "shell/recordset.h"
 #include "support/tempdir.h"
 

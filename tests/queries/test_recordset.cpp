@@ -1,4 +1,4 @@
-#include "queries/queryconventions.h"
+#include "shell/queryconventions.h"
 #include "shell/recordset.h"
 
 #include <QSignalSpy>

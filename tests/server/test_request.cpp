@@ -1,5 +1,6 @@
 #include "server/request.h"
 #include "server/transport.h"
+#include "shell/queryconventions.h"
 #include "shell/session.h"
 
 #include "platform/gbk.h"

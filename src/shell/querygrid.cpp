@@ -1,7 +1,7 @@
-#include "queries/querygrid.h"
+#include "shell/querygrid.h"
 
-#include "queries/queryconventions.h"
 #include "shell/datamain.h"
+#include "shell/queryconventions.h"
 #include "shell/recordset.h"
 
 #include <QColor>

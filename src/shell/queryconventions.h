@@ -22,6 +22,9 @@ struct TACCItem
     QString AccCur; // as the server sends it
 };
 
+// An eight-digit YYYYMMDD date with year 1000..2050; false also when a part is not a number.
+bool IsValidDate8(const QString& text);
+
 // The first entry of an account box that asks for a choice (it has no account).
 inline QString ChooseAccountText()
 {

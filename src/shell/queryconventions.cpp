@@ -1,9 +1,28 @@
-#include "queries/queryconventions.h"
+#include "shell/queryconventions.h"
 
 #include "records/currency.h"
-#include "server/request.h"
 
 namespace {
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month)
+{
+    switch (month) {
+    case 2:
+        return isLeapYear(year) ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 31;
+    }
+}
 
 struct CurrencyEntry
 {
@@ -50,6 +69,21 @@ std::optional<QueryInputProblem> checkAmountFormat(const QString& amount, const 
 }
 
 } // namespace
+
+bool IsValidDate8(const QString& text)
+{
+    bool yearOk = false;
+    bool monthOk = false;
+    bool dayOk = false;
+    const int year = text.mid(0, 4).toInt(&yearOk);
+    const int month = text.mid(4, 2).toInt(&monthOk);
+    const int day = text.mid(6, 2).toInt(&dayOk);
+    if (!yearOk || !monthOk || !dayOk)
+        return false;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1000 || year > 2050)
+        return false;
+    return day <= daysInMonth(year, month);
+}
 
 std::optional<QString> CurrencyName(QStringView code, QString* error)
 {

@@ -301,8 +301,8 @@ TEST_F(PayRetScreen, LinkFaultsOnTheDownloadAreShownAndTheScreenComesBack)
         int delayMs;
     };
     const Case cases[] = {
-        // Longer than the download limit: the file never came.
-        {u"slow", u"网络通讯故障，请稍后再试！", TestWorld::kDownloadLimitMs * 3},
+        // Past the download limit, within that of other requests: the download's own limit holds.
+        {u"slow", u"网络通讯故障，请稍后再试！", (TestWorld::kDownloadLimitMs + TestWorld::kPostLimitMs) / 2},
         {u"empty", u"网络通讯故障，请稍后再试！", 0},
         {u"error", u"系统维护中", 0},
         {u"unavailable", u"服务器暂时不能访问", 0},

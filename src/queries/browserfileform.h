@@ -2,9 +2,9 @@
 
 #include "queries/browsefiles.h"
 #include "queries/browsevouchers.h"
-#include "queries/querygrid.h"
 #include "queries/receiptpanel.h"
 #include "shell/formoriginal.h"
+#include "shell/querygrid.h"
 #include "shell/recordset.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "platform/gbk.h"
 #include "queries/browserfileform.h"
-#include "queries/querygrid.h"
+#include "shell/querygrid.h"
 #include "support/capturingprintservice.h"
 #include "support/testworld.h"
 

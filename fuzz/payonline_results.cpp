@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         payTemplate.Columns.append({QStringLiteral("列%1").arg(column), QString::number(column)});
     const QByteArrayView file(data + 3, qsizetype(size - 3));
     (void)RefusedDownloadText(file);
-    const QStringList lines = ResultFileLines(file);
-    const TPayResults results = ReadPayResults(lines, payTemplate);
+    (void)ResultFileLines(file);
+    const TPayResults results = ReadPayResults(file, payTemplate);
     (void)PayTotalsLine(results.totals);
     (void)ResultTitles(payTemplate);
     return 0;

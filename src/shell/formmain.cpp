@@ -213,13 +213,18 @@ QString TFormMain::paramFile(const QString& name) const
 void TFormMain::buildMenu()
 {
     const TMenuBuild menu = BuildMenu(paramFile(QStringLiteral("Menu.ini")));
+    // The items go into the tree in one insertion: the tree fits its column to the captions after
+    // every insertion, which item by item costs a noticeable part of the start.
+    QList<QTreeWidgetItem*> sections;
     for (const TMenuGroup& group : menu.Groups) {
-        auto* node = new QTreeWidgetItem(TreeMenu, {group.Caption});
+        auto* node = new QTreeWidgetItem({group.Caption});
         for (const TMenu& leaf : group.Items) {
             auto* item = new QTreeWidgetItem(node, {leaf.MenuCaption});
             item->setData(0, kScreenCodeRole, leaf.ScreenCode);
         }
+        sections.append(node);
     }
+    TreeMenu->addTopLevelItems(sections);
     TreeMenu->expandAll();
     for (const QString& message : menu.Messages)
         ShowMessage(message);

@@ -1,61 +1,14 @@
 #include "queries/receiptlayout.h"
 
+#include "queries/reportband.h"
+
 #include <QtMath>
 
 namespace {
 
-constexpr double kLabelHeightMm = 4.5;
 constexpr double kRichTextHeightMm = 8.5; // two lines
 constexpr double kSealSizeMm = 23.8;
 constexpr quint32 kSealRed = 0xffd2141e;
-
-PrintFont songTi()
-{
-    return {QStringLiteral("宋体"), 9, false};
-}
-
-PrintFont headingFont()
-{
-    return {QStringLiteral("楷体_GB2312"), 14, false};
-}
-
-// One report band: positions in millimetres from the band's corner.
-class Band
-{
-public:
-    explicit Band(PrintPage& page) : m_page(page) {}
-
-    void text(const QString& name, double left, double top, double width, const QString& text,
-              double height = kLabelHeightMm, const PrintFont& font = songTi())
-    {
-        m_page.items.append(PrintText{QRectF(left + ReceiptMarginMm, top + ReceiptMarginMm, width, height),
-                                      text, font, PrintAlign::Left, true, name});
-    }
-    void caption(double left, double top, double width, const char16_t* text)
-    {
-        this->text({}, left, top, width, QString::fromUtf16(text));
-    }
-    // A vertical side caption such as 付 / 款 / 人, one character per label.
-    void sideCaption(double left, const double (&tops)[3], double width, const char16_t* text)
-    {
-        const QString characters = QString::fromUtf16(text);
-        for (int i = 0; i < 3; ++i)
-            this->text({}, left, tops[i], width, characters.mid(i, 1));
-    }
-    void horizontal(double top, double left, double right)
-    {
-        m_page.items.append(PrintLine{at(left, top), at(right, top)});
-    }
-    void vertical(double left, double top, double bottom)
-    {
-        m_page.items.append(PrintLine{at(left, top), at(left, bottom)});
-    }
-    void seal(double left, double top) { AddReceiptSeal(m_page, QPointF(left, top), kSealSizeMm); }
-
-private:
-    static QPointF at(double left, double top) { return {left + ReceiptMarginMm, top + ReceiptMarginMm}; }
-    PrintPage& m_page;
-};
 
 PrintDocument receiptDocument(const PrintPage& page)
 {
@@ -65,12 +18,12 @@ PrintDocument receiptDocument(const PrintPage& page)
     return document;
 }
 
-void heading(Band& band)
+void heading(TReportBand& band)
 {
-    band.text(QStringLiteral("QRLabel1"), 53.4, 3.2, 78.1, ReceiptTitle(), 7.0, headingFont());
+    band.text(QStringLiteral("QRLabel1"), 53.4, 3.2, 78.1, ReceiptTitle(), 7.0, ReportHeadingFont());
 }
 
-void transferRulings(Band& band)
+void transferRulings(TReportBand& band)
 {
     for (const double left : {9.8, 28.6, 68.8, 87.0, 127.5, 145.8, 182.8})
         band.vertical(left, 13.2, 21.4);
@@ -92,7 +45,7 @@ void transferRulings(Band& band)
         band.horizontal(top, 9.8, 115.9);
 }
 
-void detailRulings(Band& band)
+void detailRulings(TReportBand& band)
 {
     for (const double left : {9.8, 29.9, 53.2, 67.5, 92.1, 106.9, 130.4, 151.6, 182.8})
         band.vertical(left, 13.2, 21.4);
@@ -118,7 +71,7 @@ void detailRulings(Band& band)
 PrintDocument TransferReceiptDocument(const TTransferReceipt& r)
 {
     PrintPage page;
-    Band band(page);
+    TReportBand band(page, QPointF(ReceiptMarginMm, ReceiptMarginMm));
     heading(band);
     band.caption(11.1, 15.1, 15.3, u"币  种：");
     band.text(QStringLiteral("qrlblCur"), 29.1, 15.3, 39.2, r.Cur);
@@ -160,7 +113,7 @@ PrintDocument TransferReceiptDocument(const TTransferReceipt& r)
     band.text(QStringLiteral("qrlblMakOper"), 29.6, 71.4, 85.5, r.MakOper);
     band.text(QStringLiteral("qrlblChkOper"), 29.6, 79.6, 85.5, r.ChkOper);
     band.text(QStringLiteral("qrlblAppOper"), 29.6, 87.3, 85.5, r.AppOper);
-    band.seal(137.3, 73.0);
+    AddReceiptSeal(page, QPointF(137.3, 73.0), kSealSizeMm);
     band.text(QStringLiteral("QRLabel3"), 10.6, 96.0, 104.0,
               QStringLiteral("重要提示：银行受理成功，本回单不作为收付方交易确认的最终依据。"));
     band.text(QStringLiteral("qrlblPriNum"), 11.4, 104.0, 103.2, r.PriNum);
@@ -171,7 +124,7 @@ PrintDocument TransferReceiptDocument(const TTransferReceipt& r)
 PrintDocument DetailReceiptDocument(const TDetailReceipt& r)
 {
     PrintPage page;
-    Band band(page);
+    TReportBand band(page, QPointF(ReceiptMarginMm, ReceiptMarginMm));
     heading(band);
     band.caption(13.0, 15.1, 13.5, u"币  种：");
     band.text(QStringLiteral("qrlblCur"), 31.2, 15.1, 21.7, r.Cur);
@@ -210,7 +163,7 @@ PrintDocument DetailReceiptDocument(const TDetailReceipt& r)
               QStringLiteral("重要提示：电子回单可重复打印，如您已通过银行柜台取得相应纸质回单"));
     band.text(QStringLiteral("QRLabel19"), 11.2, 74.7, 102.4, QStringLiteral("，请注意核对，勿重复记账。"));
     band.text(QStringLiteral("qrlblPriNum"), 12.7, 79.9, 102.1, r.PriNum);
-    band.seal(137.6, 58.7);
+    AddReceiptSeal(page, QPointF(137.6, 58.7), kSealSizeMm);
     detailRulings(band);
     return receiptDocument(page);
 }

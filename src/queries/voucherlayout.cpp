@@ -1,62 +1,15 @@
 #include "queries/voucherlayout.h"
 
+#include "queries/reportband.h"
+
 namespace {
 
-constexpr double kLabelHeightMm = 4.5;
 constexpr double kRichTextHeightMm = 4.5; // the rich texts hold one line
 constexpr double kCaptionWidthMm = 13.0;  // the operator items size themselves to their text
 constexpr double kOperatorWidthMm = 30.0;
 constexpr double kPageHeightMm = 297.0;
 
-PrintFont songTi()
-{
-    return {QStringLiteral("宋体"), 9, false};
-}
-
-PrintFont headingFont()
-{
-    return {QStringLiteral("楷体_GB2312"), 14, false};
-}
-
-// One voucher band: positions in millimetres from the band's corner.
-class Band
-{
-public:
-    Band(PrintPage& page, double topMm) : m_page(page), m_top(topMm) {}
-
-    void text(const QString& name, double left, double top, double width, const QString& text,
-              double height = kLabelHeightMm, const PrintFont& font = songTi())
-    {
-        m_page.items.append(PrintText{QRectF(at(left, top), QSizeF(width, height)), text, font,
-                                      PrintAlign::Left, true, name});
-    }
-    void caption(double left, double top, double width, const char16_t* text)
-    {
-        this->text({}, left, top, width, QString::fromUtf16(text));
-    }
-    // A vertical side caption such as 付 / 款 / 人, one character per label.
-    void sideCaption(double left, const double (&tops)[3], double width, const char16_t* text)
-    {
-        const QString characters = QString::fromUtf16(text);
-        for (int i = 0; i < 3; ++i)
-            this->text({}, left, tops[i], width, characters.mid(i, 1));
-    }
-    void horizontal(double top, double left, double right)
-    {
-        m_page.items.append(PrintLine{at(left, top), at(right, top)});
-    }
-    void vertical(double left, double top, double bottom)
-    {
-        m_page.items.append(PrintLine{at(left, top), at(left, bottom)});
-    }
-
-private:
-    QPointF at(double left, double top) const { return {left + VoucherMarginMm, top + m_top}; }
-    PrintPage& m_page;
-    double m_top;
-};
-
-void rulings(Band& band)
+void rulings(TReportBand& band)
 {
     for (const double top : {21.4, 45.8, 55.3, 79.4})
         band.horizontal(top, 9.8, 183.1);
@@ -74,9 +27,9 @@ void rulings(Band& band)
     band.vertical(93.7, 55.6, 79.4);
 }
 
-void captions(Band& band)
+void captions(TReportBand& band)
 {
-    band.text({}, 66.1, 3.2, 67.5, QStringLiteral("中国澄岚银行电子转账凭证"), 7.0, headingFont());
+    band.text({}, 66.1, 3.2, 67.5, QStringLiteral("中国澄岚银行电子转账凭证"), 7.0, ReportHeadingFont());
     band.caption(25.4, 14.6, 15.3, u"日  期：");
     band.caption(113.8, 14.8, 17.2, u"凭证号：");
     band.sideCaption(12.7, {24.6, 31.2, 38.1}, 4.5, u"付款人");
@@ -95,7 +48,7 @@ void captions(Band& band)
               QStringLiteral("此凭证仅供参考，不做正式入账依据。"));
 }
 
-void values(Band& band, const TVoucherBand& v)
+void values(TReportBand& band, const TVoucherBand& v)
 {
     band.text(QStringLiteral("qrlbltradeDate"), 43.1, 14.6, 30.7, v.qrlbltradeDate);
     band.text(QStringLiteral("qrlblpzno"), 131.8, 14.8, 36.0, v.qrlblpzno);
@@ -135,7 +88,9 @@ PrintDocument VoucherDocument(const QList<TVoucherBand>& bands)
     for (qsizetype i = 0; i < bands.size(); ++i) {
         if (i % perPage == 0)
             document.pages.append(PrintPage());
-        Band band(document.pages.last(), VoucherMarginMm + double(i % perPage) * VoucherBandHeightMm);
+        TReportBand band(
+            document.pages.last(),
+            QPointF(VoucherMarginMm, VoucherMarginMm + double(i % perPage) * VoucherBandHeightMm));
         captions(band);
         values(band, bands[i]);
         rulings(band);

@@ -7,15 +7,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString requiredText(pugi::xml_node parent, const char* name)
-{
-    const pugi::xml_node child = parent.child(name);
-    if (!child)
-        throw EResponseError(QStringLiteral("服务器返回的数据缺少") + QString::fromLatin1(name) +
-                             QStringLiteral("。"));
-    return ReplyNodeText(child);
-}
-
 MessageRequest hint(const QString& text)
 {
     return {Caption::hint(), text, DialogIcon::None, DialogButtons::Ok};
@@ -42,20 +33,20 @@ QString FormatPayTime(const QString& stamp)
 TPayConfirmation ReadConfirmation(pugi::xml_node root, bool isDeduct, const QString& ectip, TUSER& session)
 {
     TPayConfirmation b;
-    b.PayNum = requiredText(root, "PAYNUM");
-    b.PayTime = FormatPayTime(requiredText(root, "PAYTIME"));
-    b.Amount = requiredText(root, "AMOUNT");
-    b.AmtNum = requiredText(root, "AMTNUM");
-    b.Use = requiredText(root, "USE");
-    b.Maker = requiredText(root, "MAKER");
+    b.PayNum = RequiredReplyText(root, "PAYNUM");
+    b.PayTime = FormatPayTime(RequiredReplyText(root, "PAYTIME"));
+    b.Amount = RequiredReplyText(root, "AMOUNT");
+    b.AmtNum = RequiredReplyText(root, "AMTNUM");
+    b.Use = RequiredReplyText(root, "USE");
+    b.Maker = RequiredReplyText(root, "MAKER");
     TUSER taken = session;
-    taken.CUSTOMERID = requiredText(root, "CUST_ID");
-    taken.USERID = requiredText(root, "USERID");
-    taken.SKEY = requiredText(root, "SKEY");
-    taken.TXCODE = requiredText(root, "TX_CODE");
-    b.AccNo = requiredText(root, "ACCNO");
-    b.AccName = requiredText(root, "ACCNAME");
-    b.Bank = requiredText(root, "BANK");
+    taken.CUSTOMERID = RequiredReplyText(root, "CUST_ID");
+    taken.USERID = RequiredReplyText(root, "USERID");
+    taken.SKEY = RequiredReplyText(root, "SKEY");
+    taken.TXCODE = RequiredReplyText(root, "TX_CODE");
+    b.AccNo = RequiredReplyText(root, "ACCNO");
+    b.AccName = RequiredReplyText(root, "ACCNAME");
+    b.Bank = RequiredReplyText(root, "BANK");
     const std::pair<QString TPayConfirmation::*, const char*> kept[] = {
         {&TPayConfirmation::CREDITNO, "CREDITNO"},
         {&TPayConfirmation::PROCESSIDX, "PROCESSIDX"},
@@ -71,7 +62,7 @@ TPayConfirmation ReadConfirmation(pugi::xml_node root, bool isDeduct, const QStr
         {&TPayConfirmation::SELECTOPER, "SELECTOPER"},
     };
     for (const auto& [member, name] : kept)
-        b.*member = requiredText(root, name);
+        b.*member = RequiredReplyText(root, name);
     for (pugi::xml_node checker : root.child("CHECKLIST").children()) {
         if (checker.type() == pugi::node_element)
             b.Checkers.append(

@@ -5,15 +5,6 @@
 
 namespace {
 
-QString requiredText(pugi::xml_node parent, const char* name)
-{
-    const pugi::xml_node child = parent.child(name);
-    if (!child)
-        throw EResponseError(QStringLiteral("服务器返回的数据缺少") + QString::fromLatin1(name) +
-                             QStringLiteral("。"));
-    return ReplyNodeText(child).trimmed();
-}
-
 FormBody sessionBody(const QString& txCode, const TUSER& session)
 {
     FormBody body;
@@ -28,18 +19,18 @@ FormBody sessionBody(const QString& txCode, const TUSER& session)
 TPayRetBatch readBatch(pugi::xml_node node, const QString& fileType)
 {
     TPayRetBatch b;
-    b.CREDIT_NO = requiredText(node, "CREDIT_NO");
-    b.BILLDESC = requiredText(node, "BILLDESC");
-    b.USEOFDESC = requiredText(node, "USEOFDESC");
-    b.FILENAME = requiredText(node, "FILENAME");
-    b.TOTALAMOUNT = requiredText(node, "TOTALAMOUNT");
-    b.TOTALNUM = requiredText(node, "TOTALNUM");
-    b.SUCCAMOUNT = requiredText(node, "SUCCAMOUNT");
-    b.SUCCNUM = requiredText(node, "SUCCNUM");
-    b.STATUS = requiredText(node, "STATUS");
-    b.MAKDATE = requiredText(node, "MAKDATE");
-    b.ISECTIP = requiredText(node, "ISECTIP");
-    b.ISDOWNLOAD = requiredText(node, "ISDOWNLOAD");
+    b.CREDIT_NO = RequiredReplyText(node, "CREDIT_NO").trimmed();
+    b.BILLDESC = RequiredReplyText(node, "BILLDESC").trimmed();
+    b.USEOFDESC = RequiredReplyText(node, "USEOFDESC").trimmed();
+    b.FILENAME = RequiredReplyText(node, "FILENAME").trimmed();
+    b.TOTALAMOUNT = RequiredReplyText(node, "TOTALAMOUNT").trimmed();
+    b.TOTALNUM = RequiredReplyText(node, "TOTALNUM").trimmed();
+    b.SUCCAMOUNT = RequiredReplyText(node, "SUCCAMOUNT").trimmed();
+    b.SUCCNUM = RequiredReplyText(node, "SUCCNUM").trimmed();
+    b.STATUS = RequiredReplyText(node, "STATUS").trimmed();
+    b.MAKDATE = RequiredReplyText(node, "MAKDATE").trimmed();
+    b.ISECTIP = RequiredReplyText(node, "ISECTIP").trimmed();
+    b.ISDOWNLOAD = RequiredReplyText(node, "ISDOWNLOAD").trimmed();
     b.FILETYPE = fileType;
     b.StatusText = PayStatusText(b.STATUS);
     b.Downloadable = DownloadableContent(b.STATUS, b.ISDOWNLOAD, b.ISECTIP);
@@ -126,9 +117,9 @@ QString DownloadableContent(const QString& status, const QString& isDownload, co
 TPayRetPage ReadPayRetPage(pugi::xml_node root)
 {
     TPayRetPage page;
-    page.page = requiredText(root, "PAGE").toInt();
-    page.pages = requiredText(root, "PAGES").toInt();
-    const QString fileType = requiredText(root, "FILETYPE");
+    page.page = RequiredReplyText(root, "PAGE").trimmed().toInt();
+    page.pages = RequiredReplyText(root, "PAGES").trimmed().toInt();
+    const QString fileType = RequiredReplyText(root, "FILETYPE").trimmed();
     for (pugi::xml_node node : root.child("BILLLIST").children()) {
         if (node.type() == pugi::node_element)
             page.batches.append(readBatch(node, fileType));
@@ -143,11 +134,11 @@ TPayRetLists ReadPayRetLists(pugi::xml_node root)
         if (node.type() != pugi::node_element)
             continue;
         TACCItem account;
-        account.AccNo = requiredText(node, "ACCNO");
-        account.AccType = requiredText(node, "ACCTYPE");
-        account.AccCur = requiredText(node, "CURTYPE");
-        account.BankName = requiredText(node, "OPENDEPT");
-        account.AccName = requiredText(node, "ACCNAME");
+        account.AccNo = RequiredReplyText(node, "ACCNO").trimmed();
+        account.AccType = RequiredReplyText(node, "ACCTYPE").trimmed();
+        account.AccCur = RequiredReplyText(node, "CURTYPE").trimmed();
+        account.BankName = RequiredReplyText(node, "OPENDEPT").trimmed();
+        account.AccName = RequiredReplyText(node, "ACCNAME").trimmed();
         account.Caption = accountCaption(account);
         lists.accounts.append(account);
     }
@@ -155,8 +146,8 @@ TPayRetLists ReadPayRetLists(pugi::xml_node root)
         if (node.type() != pugi::node_element)
             continue;
         TEPAY project;
-        project.BILLCODE = requiredText(node, "BILLCODE");
-        project.BILLDESC = requiredText(node, "BILLDESC");
+        project.BILLCODE = RequiredReplyText(node, "BILLCODE").trimmed();
+        project.BILLDESC = RequiredReplyText(node, "BILLDESC").trimmed();
         project.Caption = project.BILLDESC + QStringLiteral("  ") + project.BILLCODE;
         lists.projects.append(project);
     }

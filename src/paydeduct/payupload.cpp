@@ -10,22 +10,12 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kBoundaryToken = QStringLiteral("7d819b381f0a8e");
 
-// The text of parent/name; raises when the element is missing.
-QString requiredText(pugi::xml_node parent, const char* name)
-{
-    const pugi::xml_node child = parent.child(name);
-    if (!child)
-        throw EResponseError(QStringLiteral("服务器返回的数据缺少") + QString::fromLatin1(name) +
-                             QStringLiteral("。"));
-    return ReplyNodeText(child);
-}
-
 TPayItem readItem(pugi::xml_node node)
 {
-    TPayItem item{requiredText(node, "ITEMNO"),
-                  requiredText(node, "ITEMID"),
-                  requiredText(node, "ITEMECTIP"),
-                  requiredText(node, "ITEMNAME"),
+    TPayItem item{RequiredReplyText(node, "ITEMNO"),
+                  RequiredReplyText(node, "ITEMID"),
+                  RequiredReplyText(node, "ITEMECTIP"),
+                  RequiredReplyText(node, "ITEMNAME"),
                   {}};
     if (const pugi::xml_node size = node.child("FILESIZE"))
         item.FILESIZE = ReplyNodeText(size);
@@ -34,8 +24,9 @@ TPayItem readItem(pugi::xml_node node)
 
 TPayUse readUse(pugi::xml_node node)
 {
-    return {requiredText(node, "USENO"), requiredText(node, "USENAME"), requiredText(node, "USEID"),
-            requiredText(node, "MODEID"), requiredText(node, "LOCKED")};
+    return {RequiredReplyText(node, "USENO"), RequiredReplyText(node, "USENAME"),
+            RequiredReplyText(node, "USEID"), RequiredReplyText(node, "MODEID"),
+            RequiredReplyText(node, "LOCKED")};
 }
 
 MessageRequest hint(const QString& text)
@@ -99,10 +90,10 @@ TPayChoices ReadPayChoices(pugi::xml_node root)
 
 void TakeOverSession(pugi::xml_node root, TUSER& session)
 {
-    const QString customerId = requiredText(root, "CUST_ID");
-    const QString userId = requiredText(root, "USERID");
-    const QString key = requiredText(root, "SKEY");
-    const QString txCode = requiredText(root, "TX_CODE");
+    const QString customerId = RequiredReplyText(root, "CUST_ID");
+    const QString userId = RequiredReplyText(root, "USERID");
+    const QString key = RequiredReplyText(root, "SKEY");
+    const QString txCode = RequiredReplyText(root, "TX_CODE");
     session.CUSTOMERID = customerId;
     session.USERID = userId;
     session.SKEY = key;

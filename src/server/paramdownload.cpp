@@ -6,16 +6,6 @@
 
 namespace {
 
-// The text of parent/name; raises when the element is missing.
-QString requiredText(pugi::xml_node parent, const char* name)
-{
-    const pugi::xml_node child = parent.child(name);
-    if (!child)
-        throw EResponseError(QStringLiteral("服务器返回的数据缺少") + QString::fromLatin1(name) +
-                             QStringLiteral("。"));
-    return ReplyNodeText(child);
-}
-
 FormBody& addIdentity(FormBody& body, const TUSER& session)
 {
     return body.add(QStringLiteral("CUSTOMERID"), session.CUSTOMERID)
@@ -102,9 +92,9 @@ void ReadTemplateChoices(pugi::xml_node root, QList<TModeItem>& choices)
     for (pugi::xml_node node : root.child("MODELIST").children()) {
         if (node.type() != pugi::node_element)
             continue;
-        const QString modeNo = requiredText(node, "MODENO");
-        const QString modeName = requiredText(node, "MODENAME");
-        const QString tempName = requiredText(node, "TEMPNAME");
+        const QString modeNo = RequiredReplyText(node, "MODENO");
+        const QString modeName = RequiredReplyText(node, "MODENAME");
+        const QString tempName = RequiredReplyText(node, "TEMPNAME");
         choices.append({modeNo, modeName, tempName});
     }
 }

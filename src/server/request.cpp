@@ -82,6 +82,15 @@ QString ReplyNodeText(pugi::xml_node node)
     return text;
 }
 
+QString RequiredReplyText(pugi::xml_node parent, const char* name)
+{
+    const pugi::xml_node child = parent.child(name);
+    if (!child)
+        throw EResponseError(QStringLiteral("服务器返回的数据缺少") + QString::fromLatin1(name) +
+                             QStringLiteral("。"));
+    return ReplyNodeText(child);
+}
+
 bool CheckReply(const ReplyDocument& document)
 {
     const pugi::xml_node root = document.Root();

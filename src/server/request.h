@@ -79,6 +79,8 @@ private:
 
 // All text below node, as the DOM's text property gives it.
 QString ReplyNodeText(pugi::xml_node node);
+// The text of parent/name; raises EResponseError naming the element when it is missing.
+QString RequiredReplyText(pugi::xml_node parent, const char* name);
 
 // Raises EResponseError for an error reply or a text that is no reply at all; false otherwise.
 bool CheckReply(const ReplyDocument& document);

@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "queries/querydownload.h"
 #include "queries/queryreplies.h"
 #include "queries/receiptpanel.h"
 #include "queries/receiptreport.h"

@@ -134,5 +134,8 @@ void TfrmDlClParam::btnOkClick()
     }
     const TModeItem* mode = file == ParamFile::Template ? &m_choices[chosen] : nullptr;
     ButtonsBusy busy{btnOk, btnCancel};
-    RunShowingResponseErrors([&] { PostFileDownload(ParamDownloadRequest(file, mode, Session())); });
+    RunShowingResponseErrors([&] {
+        const ParamRequest request = ParamDownloadRequest(file, mode, Session());
+        PostDownload(request.path, request.body);
+    });
 }

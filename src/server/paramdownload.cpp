@@ -1,7 +1,6 @@
 #include "server/paramdownload.h"
 
 #include "server/serverconfig.h"
-#include "server/transport.h"
 #include "shell/session.h"
 
 namespace {
@@ -125,16 +124,4 @@ ParamRequest ParamDownloadRequest(ParamFile file, const TModeItem* mode, const T
 QString NoTemplateChosenMessage()
 {
     return QStringLiteral("请先在列表中选择要下载的代发代扣模板。");
-}
-
-void PostFileDownload(const ParamRequest& request)
-{
-    DownloadWindowSeen() = false;
-    RSend2Srv send;
-    send.Url = Server().URL + request.path;
-    send.Headers = FormContentType();
-    send.PostData = request.body.bytes();
-    TGetData::Send2Srv(send);
-    if (!DownloadWindowSeen())
-        CheckReply(ReplyDocument(send.Reply));
 }

@@ -47,8 +47,3 @@ ParamRequest ParamDownloadRequest(ParamFile file, const TModeItem* mode, const T
 
 // What the dialog tells the clerk who asks for a template without choosing one.
 QString NoTemplateChosenMessage();
-
-// Sends a download request. The file the bank streams is offered through the transport's save
-// dialog; any other answer is checked as a reply, so a refusal or a broken link raises
-// EResponseError instead of passing for a download.
-void PostFileDownload(const ParamRequest& request);

@@ -125,6 +125,11 @@ ReplyDocument PostRequest(const QString& path, const QString& headers, QByteArra
 // PostRequest of a form body.
 ReplyDocument PostForm(const QString& path, const FormBody& body);
 
+// A file download (a body holding "TXCODE=660702"). The file the bank streams is offered through
+// the transport's save dialog; any other answer is checked as a reply, so a refusal or a broken
+// link raises EResponseError instead of passing for a download.
+void PostDownload(const QString& path, const FormBody& body);
+
 // The customer's trade type, asked once per logon; -1 after showing the error when it cannot be
 // had. Callers compare with 1 to choose the newer transaction family.
 int QueryTradeType();

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "medianreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -120,21 +122,6 @@ BENCHMARK(BM_StepTotals)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AwkSumAmounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_OpenAndTotalFlowFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-class TimeReporter final : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> millis;
-    std::map<std::string, double> cpuMillis;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            millis[run.run_name.function_name] = run.GetAdjustedRealTime();
-            cpuMillis[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -143,7 +130,7 @@ int main(int argc, char* argv[])
     KeepFreedMemoryForReuse(); // as the client does at start
     benchmark::Initialize(&argc, argv);
     fixture();
-    TimeReporter reporter;
+    TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double awk = reporter.millis["BM_AwkSumAmounts"];
     const double ours = reporter.millis["BM_OpenAndTotalFlowFile"];

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "medianreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -123,21 +125,6 @@ BENCHMARK(BM_UploadBody10k)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(BM_AwkSumAmounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_LoadAndTotalResults)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-class TimeReporter final : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> millis;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            millis[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -151,7 +138,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
-    TimeReporter reporter;
+    TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double awk = reporter.millis["BM_AwkSumAmounts"];
     std::printf("upload body, 10,000 records: %.2f ms (goal < 20)\n", reporter.millis["BM_UploadBody10k"]);

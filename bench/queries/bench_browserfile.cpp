@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "medianreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -130,18 +132,6 @@ BENCHMARK(BM_StepLoadAndTotal)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 BENCHMARK(BM_AwkSumAmounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_OpenFlowFileOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-class TimeReporter final : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> millis;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            millis[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -153,7 +143,7 @@ int main(int argc, char* argv[])
     benchmark::Initialize(&argc, argv);
     const auto made = std::make_unique<World>();
     g_world = made.get();
-    TimeReporter reporter;
+    TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double awk = reporter.millis["BM_AwkSumAmounts"];
     const double ours = reporter.millis["BM_OpenFlowFileOnScreen"];

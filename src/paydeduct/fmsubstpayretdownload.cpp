@@ -81,6 +81,23 @@ QString chooseText()
     return QStringLiteral("***请选择***");
 }
 
+// The two buttons at the foot of the screen's small dialogs: okCaption accepts, "取 消" rejects.
+QHBoxLayout* dialogButtons(QDialog* dialog, const QString& okCaption)
+{
+    auto* ok = new QPushButton(okCaption, dialog);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取 消"), dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
+}
+
 } // namespace
 
 TFormSubstPayRetDownLoad::TFormSubstPayRetDownLoad(QWidget* parent) : TFormOriginal(parent)
@@ -506,20 +523,9 @@ TFormSubstPayRetSelect::TFormSubstPayRetSelect(QWidget* parent) : QDialog(parent
     auto* choices = new QVBoxLayout(group);
     for (QRadioButton* button : {rbAll, rbSucc, rbFail})
         choices->addWidget(button);
-    auto* ok = new QPushButton(QStringLiteral("下 载"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(dialogButtons(this, QStringLiteral("下 载")));
 }
 
 QString TFormSubstPayRetSelect::Choice() const
@@ -537,23 +543,12 @@ TFormSplitSelect::TFormSplitSelect(const QString& separator, QWidget* parent) : 
     setWindowTitle(QStringLiteral("设置文件分隔符"));
     edt1 = new QLineEdit(separator.isEmpty() ? QStringLiteral("|") : separator, this);
     edt1->setObjectName(QStringLiteral("edt1"));
-    auto* ok = new QPushButton(QStringLiteral("确 定"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addWidget(labelFor(edt1, QStringLiteral("文件分隔符：")));
     row->addWidget(edt1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addLayout(dialogButtons(this, QStringLiteral("确 定")));
 }
 
 QString TFormSplitSelect::Separator() const

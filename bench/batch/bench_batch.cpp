@@ -3,6 +3,7 @@
 #include "batch/batchtext.h"
 #include "batch/batchupload.h"
 #include "batch/preflight.h"
+#include "benchsupport.h"
 #include "platform/memorytuning.h"
 #include "platform/savefile.h"
 #include "shell/datamain.h"
@@ -127,11 +128,7 @@ BENCHMARK(ReadWorkFile800)->Unit(benchmark::kMillisecond);
 // from the second export on. (--fresh-pages measures every run on fresh pages, as the first.)
 int main(int argc, char** argv)
 {
-    bool freshPages = false;
-    for (int i = 1; i < argc; ++i)
-        freshPages = freshPages || std::string_view(argv[i]) == "--fresh-pages";
-    if (!freshPages)
-        KeepFreedMemoryForReuse();
+    KeepFreedMemoryUnlessFreshPages(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "medianreporter.h"
+#include "benchsupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "medianreporter.h"
+#include "benchsupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,12 +129,7 @@ BENCHMARK(BM_LoadAndTotalResults)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 int main(int argc, char* argv[])
 {
-    // As the client runs, unless asked to pay for fresh pages on every pass.
-    bool freshPages = false;
-    for (int i = 1; i < argc; ++i)
-        freshPages = freshPages || std::string_view(argv[i]) == "--fresh-pages";
-    if (!freshPages)
-        KeepFreedMemoryForReuse();
+    KeepFreedMemoryUnlessFreshPages(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "medianreporter.h"
+#include "benchsupport.h"
 
 #include <benchmark/benchmark.h>
 

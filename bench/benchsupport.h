@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/memorytuning.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
+#include <string_view>
 
 // Prints as the console reporter does and keeps, per benchmark, the time its ratio lines use: the
 // median when repetitions are asked for, else the one run.
@@ -24,3 +27,14 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+// Keeps freed memory for reuse, as the client does at start, unless the command line asks with
+// --fresh-pages to pay for fresh pages on every pass.
+inline void KeepFreedMemoryUnlessFreshPages(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--fresh-pages")
+            return;
+    }
+    KeepFreedMemoryForReuse();
+}

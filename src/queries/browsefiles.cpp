@@ -275,8 +275,7 @@ QStringList decodeLines(QByteArrayView bytes, TBrowseEncoding* used)
 {
     const TBrowseEncoding encoding = detectEncoding(bytes);
     *used = encoding;
-    QStringList lines;
-    lines.reserve(bytes.count('\n') + 1);
+    QStringList lines; // not counted first: that is one more pass over the whole file
     QString decoded;
     qsizetype start = 0;
     while (start < bytes.size()) {

@@ -251,23 +251,24 @@ int TRecordSet::KeepTexts(const QStringList& texts)
     return first;
 }
 
-void TRecordSet::SetTextSpan(int record, int field, int text, qsizetype offset, qsizetype length)
+bool TRecordSet::SetTextSpan(int record, int field, int text, qsizetype offset, qsizetype length)
 {
     Q_ASSERT(record >= 0 && record < m_recordCount && field >= 0 && field < FieldCount());
     Q_ASSERT(m_fields[size_t(field)].Kind == TFieldKind::Text);
-    Q_ASSERT(text >= 0 && text < m_keptTexts.size());
+    if (text < 0 || text >= m_keptTexts.size())
+        return false;
     const QString& source = m_keptTexts[text];
-    Q_ASSERT(offset >= 0 && length >= 0 && offset + length <= source.size());
+    if (offset < 0 || length < 0 || offset > source.size() - length)
+        return false;
     constexpr qsizetype kMaxSpan = std::numeric_limits<quint32>::max();
     TextCell& cell = m_columns[size_t(field)].texts[size_t(record)];
-    if (cell.source == kOwnText || text >= qsizetype(kOwnText) - 1 || offset + length > kMaxSpan) {
-        SetText(record, field, source.mid(offset, length)); // beyond what a span holds
-        return;
-    }
+    if (cell.source == kOwnText || text >= qsizetype(kOwnText) - 1 || offset + length > kMaxSpan)
+        return SetText(record, field, source.mid(offset, length)); // beyond what a cell's span holds
     beginChange();
     cell = {quint32(text) + 1, quint32(offset), quint32(length)};
     valueChanged(record, field);
     endChange();
+    return true;
 }
 
 void TRecordSet::SetCurrency(int record, int field, std::optional<Currency> value)

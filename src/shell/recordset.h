@@ -79,10 +79,11 @@ public:
 
     // Filling from texts the set keeps, for files of many records: a text field's value is then a
     // span of a kept text, made a QString only when read. KeepTexts returns the id of the first
-    // of them (the others follow in order); they are kept until EmptyDataSet. A span is checked
-    // to lie inside its text. SetText afterwards overrides the value as usual.
+    // of them (the others follow in order); they are kept until EmptyDataSet. SetTextSpan is false
+    // (and sets nothing) when the span does not lie inside a kept text. SetText afterwards
+    // overrides the value as usual.
     int KeepTexts(const QStringList& texts);
-    void SetTextSpan(int record, int field, int text, qsizetype offset, qsizetype length);
+    bool SetTextSpan(int record, int field, int text, qsizetype offset, qsizetype length);
     void EmptyDataSet();
     int RecordCount() const { return m_recordCount; }
 

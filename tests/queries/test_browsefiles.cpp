@@ -190,8 +190,9 @@ TEST(BrowseFiles, TotalsAreExact)
         ASSERT_TRUE(ParseDealFileLines(lines, set).Ok);
         const TBrowseTotals totals = DealFileTotals(set);
         EXPECT_EQ(totals.AmountsValid, c.valid);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(totals.TotalText(), c.total);
+        }
         EXPECT_EQ(totals.CountText(), QString::number(c.amounts.size()));
     }
 }

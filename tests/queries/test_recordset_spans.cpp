@@ -59,7 +59,7 @@ protected:
         const auto& [id, text] = kept[size_t(pick(int(kept.size())))];
         const int offset = pick(int(text.size()) + 1);
         const int length = pick(int(text.size()) - offset + 1);
-        bySpan.SetTextSpan(record, field, id, offset, length);
+        EXPECT_TRUE(bySpan.SetTextSpan(record, field, id, offset, length));
         return {id, text.mid(offset, length)};
     }
 
@@ -183,7 +183,7 @@ TEST_P(SpanFillTest, ReadsAsTheSetFilledValueByValue)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SpanFillTest, ::testing::Values(1u, 2u, 3u, 17u, 2026u, 90210u));
 
-TEST(SpanFill, AWholeKeptTextAndAnEmptySpanReadAsTheirValues)
+TEST(SpanFill, AWholeKeptTextAnEmptySpanAndSpansOutsideTheirText)
 {
     TRecordSet set;
     set.AddTextField(u"户名"_s);
@@ -198,8 +198,21 @@ TEST(SpanFill, AWholeKeptTextAndAnEmptySpanReadAsTheirValues)
     set.SetTextSpan(record, 1, line, 5, 2);
     EXPECT_EQ(set.RecordText(record, 0), u"改"_s);
     EXPECT_EQ(set.RecordText(record, 1), u"货款"_s);
+
+    const struct
+    {
+        int text;
+        qsizetype offset, length;
+    } outside[] = {{line + 1, 0, 0}, {-1, 0, 0}, {line, 6, 2}, {line, -1, 2}, {line, 0, -1}, {line, 1, 7}};
+    for (const auto& span : outside) {
+        EXPECT_FALSE(set.SetTextSpan(record, 1, span.text, span.offset, span.length))
+            << span.text << " " << span.offset << " " << span.length;
+        EXPECT_EQ(set.RecordText(record, 1), u"货款"_s) << "a span outside its text sets nothing";
+    }
     set.EmptyDataSet();
     EXPECT_EQ(set.RecordText(record, 0), QString()) << "nothing is read past a clear";
+    ASSERT_EQ(set.Append(), 0);
+    EXPECT_FALSE(set.SetTextSpan(0, 0, line, 0, 1)) << "a clear lets go of the kept texts";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/gbk.h"
 
-#include <QStringDecoder>
 #include <QList>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <vector>

@@ -238,16 +238,29 @@ const QStringList& DetailFileFieldNames()
     return names;
 }
 
+namespace {
+
+// The values stay as the file has them; the amount columns sort by value, not as text.
+void defineFields(TRecordSet& set, const QStringList& names, const QStringList& amountNames)
+{
+    for (const QString& name : names) {
+        if (amountNames.contains(name))
+            set.AddAmountTextField(name);
+        else
+            set.AddTextField(name);
+    }
+}
+
+} // namespace
+
 void DefineDealFileFields(TRecordSet& set)
 {
-    for (const QString& name : DealFileFieldNames())
-        set.AddTextField(name);
+    defineFields(set, DealFileFieldNames(), {QStringLiteral("金额")});
 }
 
 void DefineDetailFileFields(TRecordSet& set)
 {
-    for (const QString& name : DetailFileFieldNames())
-        set.AddTextField(name);
+    defineFields(set, DetailFileFieldNames(), {QStringLiteral("借(贷)方发生额"), QStringLiteral("余额")});
 }
 
 namespace {

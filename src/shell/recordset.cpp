@@ -11,6 +11,12 @@
 
 namespace {
 
+// Nothing first, then by value: the sign bit flipped makes signed order unsigned.
+quint64 amountKey(const std::optional<Currency>& value)
+{
+    return value ? quint64(value->units()) ^ (quint64(1) << 63) : 0;
+}
+
 // Chinese collation: 汉字 by their pinyin reading, as a clerk's Chinese desktop sorts them.
 UCollator* chineseCollator()
 {
@@ -151,6 +157,12 @@ void TRecordSet::AddTextField(const QString& name, int size)
     m_columns.back().texts.resize(size_t(m_recordCount));
     m_sortKeyCache.emplace_back();
     endChange();
+}
+
+void TRecordSet::AddAmountTextField(const QString& name)
+{
+    AddTextField(name);
+    m_fields.back().SortsByAmount = true;
 }
 
 void TRecordSet::AddCurrencyField(const QString& name)
@@ -483,11 +495,13 @@ const std::vector<quint64>& TRecordSet::sortKeys(int field) const
     keys.resize(size_t(m_recordCount));
     const Column& column = m_columns[size_t(field)];
     if (m_fields[size_t(field)].Kind == TFieldKind::Currency) {
-        // Null first, then by value: the sign bit flipped makes signed order unsigned.
-        for (size_t record = 0; record < keys.size(); ++record) {
-            const std::optional<Currency>& value = column.money[record];
-            keys[record] = value ? quint64(value->units()) ^ (quint64(1) << 63) : 0;
-        }
+        for (size_t record = 0; record < keys.size(); ++record)
+            keys[record] = amountKey(column.money[record]);
+        return keys;
+    }
+    if (m_fields[size_t(field)].SortsByAmount) {
+        for (int record = 0; record < m_recordCount; ++record)
+            keys[size_t(record)] = amountKey(Currency::parse(textView(record, field)));
         return keys;
     }
     // Texts by rank in collation order; equal texts share a rank.

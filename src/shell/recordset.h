@@ -28,7 +28,8 @@ struct TFieldDef
 {
     QString Name;
     TFieldKind Kind = TFieldKind::Text;
-    int Size = 50; // the width a text field is declared with; longer texts are kept whole
+    int Size = 50;              // the width a text field is declared with; longer texts are kept whole
+    bool SortsByAmount = false; // a text field of amounts kept as written, sorted by value
 };
 
 struct TIndexDef
@@ -59,6 +60,9 @@ public:
     // Fields are defined while the set is empty.
     void AddTextField(const QString& name, int size = 50);
     void AddCurrencyField(const QString& name);
+    // A text field of amounts kept as they were written: shown as they are, sorted by value; a
+    // text that is no amount sorts before every amount.
+    void AddAmountTextField(const QString& name);
     int FieldCount() const { return int(m_fields.size()); }
     const TFieldDef& Field(int field) const { return m_fields[size_t(field)]; }
     int FieldIndex(const QString& name) const; // -1 when there is no such field

@@ -158,13 +158,13 @@ TEST_F(DealBrowser, ARowClickShowsThatRecordOnlyWhenItIsTheOneSelected)
 
 TEST_F(DealBrowser, SortsByTitleAndKeepsTheDisplayNames)
 {
-    // Amounts are text in these files: these three sort the same as text and as numbers.
-    open(u"flow.txt"_s, gbkFile({flowLine(1, u"300"_s), flowLine(2, u"900.5"_s), flowLine(3, u"20"_s)}));
+    // Amounts sort by value: as text, 1002.50 would come first.
+    open(u"flow.txt"_s, gbkFile({flowLine(1, u"300"_s), flowLine(2, u"1002.5"_s), flowLine(3, u"20"_s)}));
     clickTitle(3);
-    EXPECT_EQ(column(3), QStringList({u"20.00"_s, u"300.00"_s, u"900.50"_s}));
+    EXPECT_EQ(column(3), QStringList({u"20.00"_s, u"300.00"_s, u"1002.50"_s}));
     EXPECT_EQ(grid()->Title(3), u"▲金额");
     clickTitle(3);
-    EXPECT_EQ(column(3), QStringList({u"900.50"_s, u"300.00"_s, u"20.00"_s}));
+    EXPECT_EQ(column(3), QStringList({u"1002.50"_s, u"300.00"_s, u"20.00"_s}));
     EXPECT_EQ(grid()->Title(3), u"▼金额");
     clickTitle(1);
     EXPECT_EQ(grid()->Title(1), u"▲收款人账户名称");

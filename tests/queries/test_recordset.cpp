@@ -173,6 +173,23 @@ TEST_F(RecordSetTest, SortingAnEmptySetIsHarmless)
     EXPECT_EQ(set.CurrentRecord(), -1);
 }
 
+// Amounts kept as a file wrote them: shown as written, sorted by value, what is no amount first.
+TEST(RecordSetAmountText, SortsByValueAndShowsTheTextAsWritten)
+{
+    TRecordSet set;
+    set.AddAmountTextField(QStringLiteral("金额"));
+    for (const char* amount : {"300.00", "1002.50", "-5", "20.5", "", "abc", "1002.5"})
+        set.AppendTexts({QString::fromLatin1(amount)});
+    ASSERT_TRUE(set.SetIndexFieldNames(QStringLiteral("金额")));
+    QStringList rows;
+    for (int row = 0; row < set.RecordCount(); ++row)
+        rows.append(set.Text(row, 0));
+    // Equal values keep the order they came in.
+    EXPECT_EQ(rows,
+              QStringList({QString(), QStringLiteral("abc"), QStringLiteral("-5"), QStringLiteral("20.5"),
+                           QStringLiteral("300.00"), QStringLiteral("1002.50"), QStringLiteral("1002.5")}));
+}
+
 TEST(PageState, EnablesThePagingButtons)
 {
     const struct

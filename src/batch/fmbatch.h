@@ -55,8 +55,6 @@ private:
     void SelectIndex(int index);
     // Shows the issues, when there are any; true when the batch may go on.
     bool CheckBatch(const std::vector<PreflightIssue>& issues);
-    void ImportText(const QString& path);
-    void ImportSheet(const QString& path);
     void Submit(const QString& password);
     void ShowOutcome(const UploadOutcome& outcome);
     void ShowFailPanel();

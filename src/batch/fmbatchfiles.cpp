@@ -11,8 +11,6 @@
 #include "shell/datamain.h"
 #include "shell/session.h"
 
-#include <QFile>
-
 void TFormBatch::actExportExecute()
 {
     // A file the bank would read wrongly is not written at all.
@@ -51,40 +49,13 @@ void TFormBatch::ExportExcel()
 
 void TFormBatch::actImportExecute()
 {
-    const QString path = Dialogs().openFileName(
-        {QStringLiteral("导入"), {}, {}, QStringLiteral("文本文件(*.txt);;Excel文件(*.xls *.xlsx)")});
-    if (path.isEmpty())
-        return;
-    if (IsSpreadsheetImport(path))
-        ImportSheet(path);
-    else
-        ImportText(path);
-}
-
-void TFormBatch::ImportText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(path + QStringLiteral("：") + file.errorString());
-        return;
-    }
-    const ImportResult result = ImportTextLines(m_model, ImportLines(file.readAll()), DataMain(),
-                                                ClerkImportQuestions(windowTitle()));
-    if (result.added > 0)
-        Changed();
-}
-
-void TFormBatch::ImportSheet(const QString& path)
-{
-    QString error;
-    const std::optional<SheetData> sheet = ReadSheet(path, 1, &error);
-    if (!sheet) {
-        ShowError(error);
-        return;
-    }
-    const ImportResult result =
-        ImportSheetRows(m_model, *sheet, DataMain(), ClerkImportQuestions(windowTitle()));
-    if (result.added > 0)
+    const ImportQuestions questions = ClerkImportQuestions(windowTitle());
+    const PaymentFileImport import{
+        [&](const std::vector<NumberedLine>& lines) {
+            return ImportTextLines(m_model, lines, DataMain(), questions).added;
+        },
+        [&](const SheetData& sheet) { return ImportSheetRows(m_model, sheet, DataMain(), questions).added; }};
+    if (ImportPaymentFile(import))
         Changed();
 }
 

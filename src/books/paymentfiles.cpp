@@ -1,6 +1,35 @@
 #include "books/paymentfiles.h"
 
+#include "platform/dialogs.h"
+#include "platform/spreadsheet.h"
 #include "records/amounts.h"
+
+#include <QFile>
+
+namespace {
+
+int importText(const QString& path, const PaymentFileImport& import)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowError(path + QStringLiteral("：") + file.errorString());
+        return 0;
+    }
+    return import.takeLines(ImportLines(file.readAll()));
+}
+
+int importSheet(const QString& path, const PaymentFileImport& import)
+{
+    QString error;
+    const std::optional<SheetData> sheet = ReadSheet(path, 1, &error);
+    if (!sheet) {
+        ShowError(error);
+        return 0;
+    }
+    return import.takeSheet(*sheet);
+}
+
+} // namespace
 
 std::vector<NumberedLine> ImportLines(QByteArrayView gbkBytes)
 {
@@ -15,4 +44,14 @@ std::vector<NumberedLine> ImportLines(QByteArrayView gbkBytes)
         lines.push_back({number, std::move(line)});
     }
     return lines;
+}
+
+bool ImportPaymentFile(const PaymentFileImport& import)
+{
+    const QString path = Dialogs().openFileName(
+        {QStringLiteral("导入"), {}, {}, QStringLiteral("文本文件(*.txt);;Excel文件(*.xls *.xlsx)")});
+    if (path.isEmpty())
+        return false;
+    const int added = IsSpreadsheetImport(path) ? importSheet(path, import) : importText(path, import);
+    return added > 0;
 }

@@ -6,7 +6,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <vector>
+
+struct SheetData;
 
 // A line of an import file with its 1-based number in the file.
 struct NumberedLine
@@ -26,3 +29,15 @@ template <class Payments> QByteArray PaymentLinesBytes(const Payments& payments)
         text += payments[i].ToLine(int(i) + 1) + QStringLiteral("\r\n");
     return Gbk::encode(text);
 }
+
+// What a payment screen does with the content of an import file; each gives how many payments
+// it added.
+struct PaymentFileImport
+{
+    std::function<int(const std::vector<NumberedLine>& lines)> takeLines;
+    std::function<int(const SheetData& sheet)> takeSheet;
+};
+
+// Asks the clerk for a text or spreadsheet file and hands its lines or its first sheet on; a
+// file that cannot be read is told. True when any payment was added.
+bool ImportPaymentFile(const PaymentFileImport& import);

@@ -39,8 +39,6 @@ private:
     void SelectIndex(int index);
     // Appends a payment unless the list is full, which it tells the clerk.
     bool Append(const TUserInput& payment);
-    void ImportText(const QString& path);
-    void ImportSheet(const QString& path);
     void SaveWork();
 
     CertPayList m_list;

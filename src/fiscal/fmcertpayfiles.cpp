@@ -5,7 +5,6 @@
 #include "platform/savefile.h"
 #include "platform/spreadsheet.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -75,39 +74,14 @@ void TFormCertPay::ExportExcel()
 
 void TFormCertPay::actImportExecute()
 {
-    const QString path = Dialogs().openFileName(
-        {QStringLiteral("导入"), {}, {}, QStringLiteral("文本文件(*.txt);;Excel文件(*.xls *.xlsx)")});
-    if (path.isEmpty())
-        return;
-    if (IsSpreadsheetImport(path))
-        ImportSheet(path);
-    else
-        ImportText(path);
-}
-
-void TFormCertPay::ImportText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(path + QStringLiteral("：") + file.errorString());
-        return;
-    }
-    const CertPayImportResult result =
-        ImportCertPayLines(m_list, CertPayImportLines(file.readAll()), clerkQuestions(windowTitle()));
-    if (result.added > 0)
-        Changed();
-}
-
-void TFormCertPay::ImportSheet(const QString& path)
-{
-    QString error;
-    const std::optional<SheetData> sheet = ReadSheet(path, 1, &error);
-    if (!sheet) {
-        ShowError(error);
-        return;
-    }
-    const CertPayImportResult result =
-        ImportCertPayRows(m_list, CertPaySheetImportRows(*sheet), clerkQuestions(windowTitle()));
-    if (result.added > 0)
+    const CertPayImportQuestions questions = clerkQuestions(windowTitle());
+    const PaymentFileImport import{
+        [&](const std::vector<NumberedLine>& lines) {
+            return ImportCertPayLines(m_list, lines, questions).added;
+        },
+        [&](const SheetData& sheet) {
+            return ImportCertPayRows(m_list, CertPaySheetImportRows(sheet), questions).added;
+        }};
+    if (ImportPaymentFile(import))
         Changed();
 }

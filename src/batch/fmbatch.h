@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batch/batchmodel.h"
-#include "shell/formoriginal.h"
+#include "books/paymentlistform.h"
 
 class QAction;
 class QGroupBox;
@@ -17,7 +17,7 @@ struct UploadOutcome;
 // 批量制单 (screen code 0): the batch of up to 800 payments with its files and the online
 // submission. The batch is read from PayInfo.tmp the first time the screen is shown and written
 // back whenever it changes, when the screen closes and when the program closes.
-class TFormBatch : public TFormOriginal
+class TFormBatch : public TFormPaymentList
 {
     Q_OBJECT
 public:
@@ -25,34 +25,35 @@ public:
     ~TFormBatch() override;
 
     const BatchModel& Model() const { return m_model; }
-    void SaveWork();
 
-    void actNewExecute();
-    void actModifyExecute();
-    void actDelExecute();
-    void actClearExecute();
-    void actExportExecute();
-    void ExportExcel();
-    void actImportExecute();
+    void actNewExecute() override;
+    void actModifyExecute() override;
+    void actClearExecute() override;
+    void actExportExecute() override;
+    void ExportExcel() override;
+    void actImportExecute() override;
     void actSubmitExecute();
     void FailDoubleClicked(int row);
     void btnSaveClick();
     void btnHideClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    int PaymentCount() const override { return m_model.count(); }
+    bool ListFull() const override { return m_model.isFull(); }
+    QString CellText(int index, int column) const override;
+    QString CountText() const override;
+    QString TotalText() const override;
+    void RemovePayments(int first, int count) override;
+    QString LoadList() override;
+    bool SaveList(QString* error) const override;
+    void Changed() override;
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QToolBar* buildToolBar();
     QWidget* buildFailPanel();
-    QAction* addAction(QToolBar* bar, const QString& name, const QString& caption, void (TFormBatch::*run)());
-    // After any change of the batch: grids, enabled actions, status bar, work file.
-    void Changed();
-    void RefreshActions();
-    int CurrentIndex() const;
-    void SelectIndex(int index);
     // Shows the issues, when there are any; true when the batch may go on.
     bool CheckBatch(const std::vector<PreflightIssue>& issues);
     void Submit(const QString& password);
@@ -60,23 +61,12 @@ private:
     void ShowFailPanel();
 
     BatchModel m_model;
-    bool m_loaded = false;
 
-    QAction* actNew;
-    QAction* actModify;
-    QAction* actDel;
-    QAction* actClear;
-    QAction* actExport;
-    QAction* actExportExcel;
-    QAction* actImport;
     QAction* actSubmit;
     QLineEdit* edtPwd;
     QPushButton* btnSubmit;
-    TZurevGrid* Grid;
     QSplitter* m_splitter;
     QGroupBox* gbFail;
     TZurevGrid* grdFail;
     QLabel* lblSum;
-    QLabel* m_countPanel;
-    QLabel* m_totalPanel;
 };

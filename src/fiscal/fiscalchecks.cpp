@@ -8,13 +8,6 @@
 
 namespace {
 
-template <class Record> struct EntryField
-{
-    const char16_t* control;
-    const char16_t* label;
-    QString Record::*member;
-};
-
 // The payment dialog's edits, in the order the clerk meets them.
 constexpr EntryField<TUserInput> kPaymentFields[] = {
     {u"edt1", u"付款帐号", &TUserInput::PayAccNo},
@@ -94,6 +87,21 @@ std::optional<FiscalEntryProblem> firstBadContent(const Record& record, const En
 }
 
 } // namespace
+
+std::span<const EntryField<TCertPayee>> CertPayeeFields()
+{
+    return kPayeeFields;
+}
+
+std::span<const EntryField<TCertPayer>> CertPayerFields()
+{
+    return kPayerFields;
+}
+
+std::span<const EntryField<TCertAddInfo>> CertAddInfoFields()
+{
+    return kAddInfoFields;
+}
 
 QString OurBankFlag()
 {

@@ -12,6 +12,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// Writes the fields of a record chosen from a book into the edits that show them.
+template <class Record>
+void showChosen(const Record& chosen, std::initializer_list<std::pair<QLineEdit*, QString Record::*>> edits)
+{
+    for (const auto& [edit, member] : edits)
+        edit->setText(chosen.*member);
+}
+
+} // namespace
+
 TFormDefCertPay::TFormDefCertPay(const AddAnother& addAnother, QWidget* parent)
     : QDialog(parent), m_addAnother(addAnother)
 {
@@ -176,12 +191,10 @@ void TFormDefCertPay::btnContinueClick()
 
 void TFormDefCertPay::ChoosePayer()
 {
-    const std::optional<TCertPayer> payer = SelectCertPayer(this);
-    if (!payer)
-        return;
-    edt1->setText(payer->AccNo);
-    edt2->setText(payer->AccName);
-    edt6->setText(payer->CounterName);
+    if (const std::optional<TCertPayer> payer = SelectCertPayer(this))
+        showChosen(
+            *payer,
+            {{edt1, &TCertPayer::AccNo}, {edt2, &TCertPayer::AccName}, {edt6, &TCertPayer::CounterName}});
 }
 
 void TFormDefCertPay::ChoosePayee()
@@ -189,23 +202,21 @@ void TFormDefCertPay::ChoosePayee()
     const std::optional<TCertPayee> payee = SelectCertPayee(this);
     if (!payee)
         return;
-    edt4->setText(payee->AccNo);
-    edt5->setText(payee->AccName);
-    edt7->setText(payee->CounterName);
-    edt8->setText(payee->UBankNo);
+    showChosen(*payee, {{edt4, &TCertPayee::AccNo},
+                        {edt5, &TCertPayee::AccName},
+                        {edt7, &TCertPayee::CounterName},
+                        {edt8, &TCertPayee::UBankNo}});
     cbb1->setCurrentIndex(payee->IsQRB == u"1" ? 0 : 1);
     cbb2->setCurrentIndex(payee->IsPsnAcc == u"P" ? 1 : 0);
 }
 
 void TFormDefCertPay::ChooseAddInfo()
 {
-    const std::optional<TCertAddInfo> info = SelectCertPayAddInfo(this);
-    if (!info)
-        return;
-    edt9->setText(info->BudgetManage);
-    edt10->setText(info->FuncType);
-    edt11->setText(info->EconomyType);
-    edt12->setText(info->PayoutType);
-    edt13->setText(info->BudgetSource);
-    edt14->setText(info->ProjectId);
+    if (const std::optional<TCertAddInfo> info = SelectCertPayAddInfo(this))
+        showChosen(*info, {{edt9, &TCertAddInfo::BudgetManage},
+                           {edt10, &TCertAddInfo::FuncType},
+                           {edt11, &TCertAddInfo::EconomyType},
+                           {edt12, &TCertAddInfo::PayoutType},
+                           {edt13, &TCertAddInfo::BudgetSource},
+                           {edt14, &TCertAddInfo::ProjectId}});
 }

@@ -26,14 +26,15 @@ const QString kGridKey = QStringLiteral("Batch");
 constexpr int PasswordMaxLength = 12;
 constexpr int FailPanelMinimum = 60;
 
-QString workFile()
+QString cellText(const BatchModel& model, int index, int column)
 {
-    return DataMain().ParamFile(QStringLiteral("PayInfo.tmp"));
+    return PaymentCellText(model.Batch[std::size_t(index)], index + 1, column);
 }
 
 } // namespace
 
-TFormBatch::TFormBatch(QWidget* parent) : TFormPaymentList(parent)
+TFormBatch::TFormBatch(QWidget* parent)
+    : TFormPaymentListOf(QStringLiteral("PayInfo.tmp"), {cellText, BatchCountText, BatchTotalText}, parent)
 {
     setObjectName(QStringLiteral("FormBatch"));
     setWindowTitle(QStringLiteral("批量制单"));
@@ -107,8 +108,8 @@ QWidget* TFormBatch::buildFailPanel()
     SetListColumns(grdFail, FailColumnTitles(), {60, 150, 160, 150, 160, 240});
     grdFail->OnGetCellText = [this](int column, int row, QString& text) {
         const int index = row - grdFail->FixedRows();
-        if (index >= 0 && std::size_t(index) < m_model.Failed.size())
-            text = m_model.Failed[std::size_t(index)].fields().value(column);
+        if (index >= 0 && std::size_t(index) < m_list.Failed.size())
+            text = m_list.Failed[std::size_t(index)].fields().value(column);
     };
     connect(grdFail, &TZurevGrid::CellDoubleClicked, this,
             [this](int, int row) { FailDoubleClicked(row - grdFail->FixedRows()); });
@@ -152,55 +153,35 @@ void TFormBatch::keyPressEvent(QKeyEvent* event)
     TFormPaymentList::keyPressEvent(event);
 }
 
-QString TFormBatch::CellText(int index, int column) const
-{
-    return PaymentCellText(m_model.Batch[std::size_t(index)], index + 1, column);
-}
-
-QString TFormBatch::CountText() const
-{
-    return BatchCountText(m_model);
-}
-
-QString TFormBatch::TotalText() const
-{
-    return BatchTotalText(m_model);
-}
-
 void TFormBatch::RemovePayments(int first, int count)
 {
-    m_model.removePayments(first, count);
+    m_list.removePayments(first, count);
 }
 
 QString TFormBatch::LoadList()
 {
     // The batch lives in memory while the program runs, with the spreadsheet's serial numbers and
     // remarks that the work file does not keep: it is read only the first time.
-    return WorkFileNotice(LoadWorkFile(m_model, workFile()));
-}
-
-bool TFormBatch::SaveList(QString* error) const
-{
-    return m_model.save(workFile(), error);
+    return WorkFileNotice(LoadWorkFile(m_list, WorkFile()));
 }
 
 void TFormBatch::Changed()
 {
-    SetGridRows(*grdFail, int(m_model.Failed.size()));
+    SetGridRows(*grdFail, int(m_list.Failed.size()));
     TFormPaymentList::Changed();
 }
 
 void TFormBatch::actNewExecute()
 {
-    if (m_model.isFull())
+    if (m_list.isFull())
         return;
     TPayMoneyInfo payment;
     if (!TFormDefMoney::EditPayment(payment, DataMain().LastPayAccNo, this))
         return;
     DataMain().LastPayAccNo = payment.Payer.PayAccNo;
-    m_model.Batch.push_back(std::move(payment));
+    m_list.Batch.push_back(std::move(payment));
     Changed();
-    SelectIndex(m_model.count() - 1);
+    SelectIndex(m_list.count() - 1);
 }
 
 void TFormBatch::actModifyExecute()
@@ -208,7 +189,7 @@ void TFormBatch::actModifyExecute()
     const int index = CurrentIndex();
     if (index < 0)
         return;
-    if (TFormDefMoney::EditPayment(m_model.Batch[std::size_t(index)], QString(), this))
+    if (TFormDefMoney::EditPayment(m_list.Batch[std::size_t(index)], QString(), this))
         Changed();
 }
 
@@ -216,7 +197,7 @@ void TFormBatch::actClearExecute()
 {
     if (!ConfirmClear(QStringLiteral("确定要清空所有记录吗?")))
         return;
-    m_model.clear();
+    m_list.clear();
     gbFail->hide();
     Changed();
 }
@@ -229,10 +210,10 @@ bool TFormBatch::CheckBatch(const std::vector<PreflightIssue>& issues)
 
 void TFormBatch::FailDoubleClicked(int row)
 {
-    if (row < 0 || std::size_t(row) >= m_model.Failed.size())
+    if (row < 0 || std::size_t(row) >= m_list.Failed.size())
         return;
-    const int index = m_model.Failed[std::size_t(row)].SeqNo.toInt() - 1;
-    if (index < 0 || index >= m_model.count())
+    const int index = m_list.Failed[std::size_t(row)].SeqNo.toInt() - 1;
+    if (index < 0 || index >= m_list.count())
         return;
     SelectIndex(index);
     actModifyExecute();

@@ -14,7 +14,7 @@
 void TFormBatch::actExportExecute()
 {
     // A file the bank would read wrongly is not written at all.
-    if (!CheckBatch(BlockingIssues(PreflightCheck(m_model.Batch, DataMain()))))
+    if (!CheckBatch(BlockingIssues(PreflightCheck(m_list.Batch, DataMain()))))
         return;
     const QString path = Dialogs().saveFileName({QStringLiteral("导出"),
                                                  {},
@@ -24,13 +24,13 @@ void TFormBatch::actExportExecute()
     if (path.isEmpty())
         return;
     QString error;
-    if (!ExportBatchText(m_model, path, DataMain(), &error))
+    if (!ExportBatchText(m_list, path, DataMain(), &error))
         ShowError(error);
 }
 
 void TFormBatch::ExportExcel()
 {
-    if (m_model.isEmpty()) {
+    if (m_list.isEmpty()) {
         Warn(QStringLiteral("当前没有数据可以导出,请先更新数据!"), Caption::system());
         return;
     }
@@ -43,7 +43,7 @@ void TFormBatch::ExportExcel()
         return;
     // Offline there is no session to ask with: the trade type known from the last logon serves.
     const int tradeType = Session().Online ? QueryTradeType() : Session().TradeType;
-    if (!WriteWorkbook(path, BatchSheetRows(m_model.Batch, tradeType)))
+    if (!WriteWorkbook(path, BatchSheetRows(m_list.Batch, tradeType)))
         Warn(QStringLiteral("连接到EXCEL文件失败!"), Caption::system());
 }
 
@@ -52,9 +52,9 @@ void TFormBatch::actImportExecute()
     const ImportQuestions questions = ClerkImportQuestions(windowTitle());
     const PaymentFileImport import{
         [&](const std::vector<NumberedLine>& lines) {
-            return ImportTextLines(m_model, lines, DataMain(), questions).added;
+            return ImportTextLines(m_list, lines, DataMain(), questions).added;
         },
-        [&](const SheetData& sheet) { return ImportSheetRows(m_model, sheet, DataMain(), questions).added; }};
+        [&](const SheetData& sheet) { return ImportSheetRows(m_list, sheet, DataMain(), questions).added; }};
     if (ImportPaymentFile(import))
         Changed();
 }
@@ -66,7 +66,7 @@ void TFormBatch::btnSaveClick()
     if (path.isEmpty())
         return;
     QString text;
-    for (const TFailBat& record : m_model.Failed)
+    for (const TFailBat& record : m_list.Failed)
         text += record.fields().join(u'|') + QStringLiteral("\r\n");
     QString error;
     if (!SaveFileAtomically(path, Gbk::encode(text), &error))

@@ -1,6 +1,7 @@
 #include "books/paymentlistform.h"
 
 #include "platform/dialogs.h"
+#include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -16,7 +17,14 @@ void SetListColumns(TZurevGrid* grid, const QStringList& titles, const QList<int
         columns.Add(titles[i], widths.value(i, 100), i == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
 }
 
-TFormPaymentList::TFormPaymentList(QWidget* parent) : TFormOriginal(parent) {}
+TFormPaymentList::TFormPaymentList(const QString& workFileName, QWidget* parent)
+    : TFormOriginal(parent), m_workFileName(workFileName)
+{}
+
+QString TFormPaymentList::WorkFile() const
+{
+    return DataMain().ParamFile(m_workFileName);
+}
 
 QAction* TFormPaymentList::addListAction(QToolBar* bar, const QString& name, const QString& caption,
                                          const std::function<void()>& run)

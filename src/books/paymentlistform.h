@@ -24,7 +24,8 @@ class TFormPaymentList : public TFormOriginal
 {
     Q_OBJECT
 public:
-    explicit TFormPaymentList(QWidget* parent = nullptr);
+    // workFileName: the file in the parameter directory that keeps the list between runs.
+    TFormPaymentList(const QString& workFileName, QWidget* parent);
 
     // Writes the list to its work file once the screen has read it; a failure is told.
     void SaveWork();
@@ -50,6 +51,8 @@ protected:
     // Reads the work file; a notice for the clerk, or empty.
     virtual QString LoadList() = 0;
     virtual bool SaveList(QString* error) const = 0;
+
+    QString WorkFile() const;
 
     // The toolbar with the list actions, in their order; the screen may add more to it.
     QToolBar* BuildListToolBar();
@@ -78,7 +81,38 @@ private:
     QAction* addListAction(QToolBar* bar, const QString& name, const QString& caption,
                            const std::function<void()>& run);
 
+    QString m_workFileName;
     QLabel* m_countPanel = nullptr;
     QLabel* m_totalPanel = nullptr;
     bool m_loaded = false;
+};
+
+// What a list screen shows of its list: a cell (index 0-based) and the status bar's panels.
+template <class List> struct PaymentListTexts
+{
+    QString (*cell)(const List& list, int index, int column);
+    QString (*count)(const List& list);
+    QString (*total)(const List& list);
+};
+
+// The hooks that only pass to the list, written once for every list type with count(), isFull()
+// and save().
+template <class List> class TFormPaymentListOf : public TFormPaymentList
+{
+protected:
+    TFormPaymentListOf(const QString& workFileName, const PaymentListTexts<List>& texts, QWidget* parent)
+        : TFormPaymentList(workFileName, parent), m_texts(texts)
+    {}
+
+    int PaymentCount() const final { return m_list.count(); }
+    bool ListFull() const final { return m_list.isFull(); }
+    QString CellText(int index, int column) const final { return m_texts.cell(m_list, index, column); }
+    QString CountText() const final { return m_texts.count(m_list); }
+    QString TotalText() const final { return m_texts.total(m_list); }
+    bool SaveList(QString* error) const final { return m_list.save(WorkFile(), error); }
+
+    List m_list;
+
+private:
+    PaymentListTexts<List> m_texts;
 };

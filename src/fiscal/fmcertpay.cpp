@@ -2,7 +2,6 @@
 
 #include "fiscal/fmdefcertpay.h"
 #include "platform/dialogs.h"
-#include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 
 #include <QStatusBar>
@@ -11,14 +10,16 @@
 
 namespace {
 
-QString workFile()
+QString cellText(const CertPayList& list, int index, int column)
 {
-    return DataMain().ParamFile(QStringLiteral("CertPay.tmp"));
+    return CertPayCellText(list.Payments[std::size_t(index)], index + 1, column);
 }
 
 } // namespace
 
-TFormCertPay::TFormCertPay(QWidget* parent) : TFormPaymentList(parent)
+TFormCertPay::TFormCertPay(QWidget* parent)
+    : TFormPaymentListOf(QStringLiteral("CertPay.tmp"), {cellText, CertPayCountText, CertPayTotalText},
+                         parent)
 {
     setObjectName(QStringLiteral("TFormCertPay"));
     setWindowTitle(QStringLiteral("中央财政批量支付文件制作"));
@@ -46,21 +47,6 @@ TFormCertPay::TFormCertPay(QWidget* parent) : TFormPaymentList(parent)
     RefreshActions();
 }
 
-QString TFormCertPay::CellText(int index, int column) const
-{
-    return CertPayCellText(m_list.Payments[std::size_t(index)], index + 1, column);
-}
-
-QString TFormCertPay::CountText() const
-{
-    return CertPayCountText(m_list);
-}
-
-QString TFormCertPay::TotalText() const
-{
-    return CertPayTotalText(m_list);
-}
-
 void TFormCertPay::RemovePayments(int first, int count)
 {
     m_list.Payments.erase(m_list.Payments.begin() + first, m_list.Payments.begin() + first + count);
@@ -68,13 +54,8 @@ void TFormCertPay::RemovePayments(int first, int count)
 
 QString TFormCertPay::LoadList()
 {
-    m_list.load(workFile());
+    m_list.load(WorkFile());
     return {};
-}
-
-bool TFormCertPay::SaveList(QString* error) const
-{
-    return m_list.save(workFile(), error);
 }
 
 bool TFormCertPay::Append(const TUserInput& payment)

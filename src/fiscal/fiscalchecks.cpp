@@ -112,6 +112,11 @@ std::optional<FiscalEntryProblem> firstBadContent(const Record& record, const En
 
 } // namespace
 
+std::span<const EntryField<TUserInput>> CertPayFields()
+{
+    return kPaymentFields;
+}
+
 std::span<const EntryField<TCertPayee>> CertPayeeFields()
 {
     return kPayeeFields;

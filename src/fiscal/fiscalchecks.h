@@ -29,7 +29,9 @@ template <class Record> struct EntryField
     QString Record::*member;
 };
 
-// The edits of the three book dialogs, in the order the clerk meets them.
+// The edits of the payment dialog and of the three book dialogs, in the order the clerk meets
+// them.
+std::span<const EntryField<TUserInput>> CertPayFields();
 std::span<const EntryField<TCertPayee>> CertPayeeFields();
 std::span<const EntryField<TCertPayer>> CertPayerFields();
 std::span<const EntryField<TCertAddInfo>> CertAddInfoFields();

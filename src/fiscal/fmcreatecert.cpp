@@ -41,29 +41,18 @@ TFormCreateCertFor<Dialog, Record>::TFormCreateCertFor(const QString& name, cons
                                                        const QString& okCaption,
                                                        std::span<const EntryField<Record>> fields,
                                                        QWidget* parent)
-    : TFormCreateCert(name, caption, okCaption, parent), m_fields(fields)
+    : TFormCreateCert(name, caption, okCaption, parent), m_edits(fields)
 {}
-
-template <class Dialog, class Record> void TFormCreateCertFor<Dialog, Record>::AddEdits(std::size_t end)
-{
-    for (std::size_t i = std::size_t(m_edits.size()); i < end; ++i) {
-        const EntryField<Record>& field = m_fields[i];
-        m_edits.append(AddFiscalEdit(Form(), QString::fromUtf16(field.control),
-                                     QString::fromUtf16(field.label) + QStringLiteral("：")));
-    }
-}
 
 template <class Dialog, class Record> void TFormCreateCertFor<Dialog, Record>::Fill(const Record& record)
 {
-    for (std::size_t i = 0; i < m_fields.size(); ++i)
-        m_edits[qsizetype(i)]->setText(record.*m_fields[i].member);
+    m_edits.Show(record);
 }
 
 template <class Dialog, class Record> Record TFormCreateCertFor<Dialog, Record>::Entered() const
 {
     Record entered;
-    for (std::size_t i = 0; i < m_fields.size(); ++i)
-        entered.*m_fields[i].member = m_edits[qsizetype(i)]->text();
+    m_edits.Read(entered);
     return entered;
 }
 
@@ -93,11 +82,11 @@ TFormCreateCertPayee::TFormCreateCertPayee(QWidget* parent)
                          QStringLiteral("确 定"), CertPayeeFields(), parent)
 {
     QFormLayout* form = Form();
-    AddEdits(3);
+    m_edits.Add(form, 3);
     // The button sits beside the number it fills.
     edtUBankNo = new QLineEdit(this);
     edtUBankNo->setObjectName(QStringLiteral("edtUBankNo"));
-    AddOwnEdit(edtUBankNo);
+    m_edits.Take(edtUBankNo);
     auto* query = MakeFiscalButton(QStringLiteral("btnQueryUBankNo"), QStringLiteral("查询联行号"), this);
     auto* ubankLine = new QHBoxLayout;
     ubankLine->addWidget(edtUBankNo, 1);
@@ -140,7 +129,7 @@ TFormCreateCertPayer::TFormCreateCertPayer(QWidget* parent)
     : TFormCreateCertFor(QStringLiteral("TFormCreateCertPayer"), QStringLiteral("中央财政支付付款人录入"),
                          QStringLiteral("确 认"), CertPayerFields(), parent)
 {
-    AddEdits(CertPayerFields().size());
+    m_edits.Add(Form(), CertPayerFields().size());
 }
 
 bool TFormCreateCertPayer::Check()
@@ -152,7 +141,7 @@ TFormCreateCertPayAddInfo::TFormCreateCertPayAddInfo(QWidget* parent)
     : TFormCreateCertFor(QStringLiteral("TFormCreateCertPayAddInfo"), QStringLiteral("中央财政支付附加信息"),
                          QStringLiteral("确 认"), CertAddInfoFields(), parent)
 {
-    AddEdits(CertAddInfoFields().size());
+    m_edits.Add(Form(), CertAddInfoFields().size());
 }
 
 bool TFormCreateCertPayAddInfo::Check()

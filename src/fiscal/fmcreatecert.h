@@ -1,10 +1,9 @@
 #pragma once
 
-#include "fiscal/fiscalchecks.h"
+#include "fiscal/fiscalform.h"
 #include "records/fiscal.h"
 
 #include <QDialog>
-#include <QList>
 
 #include <optional>
 #include <span>
@@ -42,14 +41,8 @@ public:
 protected:
     TFormCreateCertFor(const QString& name, const QString& caption, const QString& okCaption,
                        std::span<const EntryField<Record>> fields, QWidget* parent);
-    // Adds the edit of each field, in the table's order, up to (not including) end.
-    void AddEdits(std::size_t end);
-    // Takes the edit of the next field, which the dialog built itself.
-    void AddOwnEdit(QLineEdit* edit) { m_edits.append(edit); }
 
-private:
-    std::span<const EntryField<Record>> m_fields;
-    QList<QLineEdit*> m_edits; // one a field
+    FiscalEdits<Record> m_edits;
 };
 
 // 中央财政支付收款人录入.

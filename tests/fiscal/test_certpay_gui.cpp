@@ -330,3 +330,22 @@ TEST_F(CertPayScreen, ContinueAddStopsAtTwoHundred)
     EXPECT_EQ(dialogs.shown().size(), 2);
     EXPECT_FALSE(Enabled(*screen, u"actNew"_s));
 }
+
+// A file that cannot be read is told as an error; the list stays as it was.
+TEST_F(CertPayScreen, AnUnreadableImportFileIsToldAndChangesNothing)
+{
+    StartWith({FullPayment(1)});
+    for (const QString& name : {u"无此文件.txt"_s, u"无此文件.xls"_s}) {
+        SCOPED_TRACE(qPrintable(name));
+        dialogs.clear();
+        dialogs.openFile(dir.file(name));
+        Trigger(*screen, u"actImport"_s);
+        ASSERT_EQ(dialogs.shown().size(), 1) << qPrintable(dialogs.texts().join(u'\n'));
+        EXPECT_EQ(dialogs.shown()[0].caption, u"错误");
+        EXPECT_EQ(dialogs.shown()[0].icon, DialogIcon::Error);
+        if (name.endsWith(u".txt")) {
+            EXPECT_TRUE(dialogs.shown()[0].text.startsWith(dir.file(name) + u"："_s));
+        }
+        EXPECT_EQ(screen->List().count(), 1);
+    }
+}

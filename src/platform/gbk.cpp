@@ -1,5 +1,6 @@
 #include "platform/gbk.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -31,22 +32,15 @@ qsizetype codePointLength(QStringView text, qsizetype i)
 class Tables
 {
 public:
+    // One call to ICU per lead byte, each code followed by a newline: ICU always takes a newline
+    // as itself, so the decoded row splits back into one piece per code. A piece is a mapping
+    // only when it is one character that ICU did not substitute; no two-byte code stands for a
+    // character below 0x80. A row that does not split cleanly is asked code by code.
     Tables()
     {
-        QStringDecoder decoder(kCodec);
         for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
-            for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
-                const char pair[2] = {char(lead), char(trail)};
-                const QString decoded = decoder.decode(QByteArrayView(pair, 2));
-                if (decoder.hasError() || decoded.size() != 1 || decoded[0] == QChar::ReplacementCharacter) {
-                    decoder = QStringDecoder(kCodec); // resetState() keeps the error flag
-                    continue;
-                }
-                const char16_t unicode = decoded[0].unicode();
-                m_toUnicode[index(lead, trail)] = unicode;
-                quint16& code = m_fromUnicode[unicode];
-                code = code ? kAmbiguous : quint16(lead << 8 | trail);
-            }
+            if (!readRow(lead))
+                readRowByCode(lead);
         }
     }
 
@@ -102,11 +96,48 @@ public:
     }
 
 private:
+    bool readRow(int lead)
+    {
+        QByteArray row;
+        row.reserve(3 * kTrails);
+        for (int trail = kFirstTrail; trail <= kLastTrail; ++trail)
+            row.append(char(lead)).append(char(trail)).append('\n');
+        const QString decoded = QStringDecoder(kCodec).decode(row);
+        const QList<QStringView> pieces = QStringView(decoded).split(u'\n');
+        if (pieces.size() != kTrails + 1)
+            return false;
+        for (int trail = kFirstTrail; trail <= kLastTrail; ++trail)
+            addMapping(lead, trail, pieces[trail - kFirstTrail]);
+        return true;
+    }
+
+    void readRowByCode(int lead)
+    {
+        for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+            QStringDecoder decoder(kCodec);
+            const char pair[2] = {char(lead), char(trail)};
+            const QString decoded = decoder.decode(QByteArrayView(pair, 2));
+            if (!decoder.hasError())
+                addMapping(lead, trail, decoded);
+        }
+    }
+
+    void addMapping(int lead, int trail, QStringView decoded)
+    {
+        if (decoded.size() != 1 || decoded[0].unicode() < 0x80 || decoded[0] == QChar::ReplacementCharacter)
+            return;
+        const char16_t unicode = decoded[0].unicode();
+        m_toUnicode[index(lead, trail)] = unicode;
+        quint16& code = m_fromUnicode[unicode];
+        code = code ? kAmbiguous : quint16(lead << 8 | trail);
+    }
+
     static constexpr int kFirstLead = 0x81, kLastLead = 0xFE, kFirstTrail = 0x40, kLastTrail = 0xFE;
+    static constexpr int kTrails = kLastTrail - kFirstTrail + 1;
     static constexpr quint16 kAmbiguous = 0xFFFF;
     static std::size_t index(int lead, int trail)
     {
-        return std::size_t((lead - kFirstLead) * (kLastTrail - kFirstTrail + 1) + trail - kFirstTrail);
+        return std::size_t((lead - kFirstLead) * kTrails + trail - kFirstTrail);
     }
 
     std::vector<char16_t> m_toUnicode = std::vector<char16_t>(index(kLastLead, kLastTrail) + 1);

@@ -2,6 +2,7 @@
 #include "platform/spreadsheet_formats.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -16,9 +17,50 @@ constexpr int kMaxColumns = 16384;
 constexpr qsizetype kMaxRows = 1048576;
 constexpr qsizetype kMaxCellChars = 32767;
 
+// The library, and the crypto library it brings, is loaded when the first workbook is written:
+// most runs of the client and the command line write none, and loading it at start would cost
+// every start a few milliseconds.
+struct XlsxWriter
+{
+    decltype(&::workbook_new_opt) newWorkbook = nullptr;
+    decltype(&::workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&::workbook_add_format) addFormat = nullptr;
+    decltype(&::format_set_num_format) setNumberFormat = nullptr;
+    decltype(&::worksheet_write_string) writeString = nullptr;
+    decltype(&::workbook_close) closeWorkbook = nullptr;
+    decltype(&::lxw_strerror) errorText = nullptr;
+    QString loadError;
+
+    XlsxWriter()
+    {
+        QLibrary library(QStringLiteral("xlsxwriter"), CHENGLAN_XLSXWRITER_MAJOR);
+        const bool resolved = resolve(library, "workbook_new_opt", newWorkbook) &&
+                              resolve(library, "workbook_add_worksheet", addWorksheet) &&
+                              resolve(library, "workbook_add_format", addFormat) &&
+                              resolve(library, "format_set_num_format", setNumberFormat) &&
+                              resolve(library, "worksheet_write_string", writeString) &&
+                              resolve(library, "workbook_close", closeWorkbook) &&
+                              resolve(library, "lxw_strerror", errorText);
+        if (!resolved)
+            loadError = QStringLiteral("无法生成 .xlsx 文件：%1").arg(library.errorString());
+    }
+
+    template <typename Function> static bool resolve(QLibrary& library, const char* name, Function& function)
+    {
+        function = reinterpret_cast<Function>(library.resolve(name)); // loads it on first use
+        return function != nullptr;
+    }
+};
+
+const XlsxWriter& xlsxWriter()
+{
+    static const XlsxWriter library; // stays loaded: QLibrary does not unload on destruction
+    return library;
+}
+
 QString writerError(lxw_error code)
 {
-    return QStringLiteral("无法生成 .xlsx 文件：%1").arg(QString::fromUtf8(lxw_strerror(code)));
+    return QStringLiteral("无法生成 .xlsx 文件：%1").arg(QString::fromUtf8(xlsxWriter().errorText(code)));
 }
 
 struct Book
@@ -54,8 +96,8 @@ bool writeRows(const Book& book, qsizetype rowCount, const std::function<QString
                                    .arg(kMaxCellChars);
                 return false;
             }
-            const lxw_error result = worksheet_write_string(book.sheet, lxw_row_t(r), lxw_col_t(c),
-                                                            row[c].toUtf8().constData(), book.text);
+            const lxw_error result = xlsxWriter().writeString(book.sheet, lxw_row_t(r), lxw_col_t(c),
+                                                              row[c].toUtf8().constData(), book.text);
             if (result != LXW_NO_ERROR) {
                 *error = writerError(result);
                 return false;
@@ -83,6 +125,11 @@ bool copyInto(QIODevice& target, const QString& sourcePath)
 bool WriteXlsxWorkbook(const QString& path, qsizetype rowCount,
                        const std::function<QStringList(qsizetype)>& rowAt, QString* error)
 {
+    const XlsxWriter& library = xlsxWriter();
+    if (!library.loadError.isEmpty()) {
+        *error = library.loadError;
+        return false;
+    }
     QTemporaryDir dir;
     if (!dir.isValid()) {
         *error = QStringLiteral("无法生成 .xlsx 文件：无法创建临时目录");
@@ -94,20 +141,20 @@ bool WriteXlsxWorkbook(const QString& path, qsizetype rowCount,
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(dirPath.constData());
     Book book;
-    book.book = workbook_new_opt(QFile::encodeName(filePath).constData(), &options);
+    book.book = library.newWorkbook(QFile::encodeName(filePath).constData(), &options);
     if (!book.book) {
         *error = writerError(LXW_ERROR_CREATING_XLSX_FILE);
         return false;
     }
-    book.sheet = workbook_add_worksheet(book.book, nullptr);
-    book.text = workbook_add_format(book.book);
+    book.sheet = library.addWorksheet(book.book, nullptr);
+    book.text = library.addFormat(book.book);
     bool written = book.sheet && book.text;
     if (!written)
         *error = writerError(LXW_ERROR_MEMORY_MALLOC_FAILED);
     else
-        format_set_num_format(book.text, "@");
+        library.setNumberFormat(book.text, "@");
     written = written && writeRows(book, rowCount, rowAt, error);
-    const lxw_error closed = workbook_close(book.book); // frees the workbook whatever happened
+    const lxw_error closed = library.closeWorkbook(book.book); // frees the workbook whatever happened
     if (!written)
         return false;
     if (closed != LXW_NO_ERROR) {

@@ -176,19 +176,26 @@ void TfmDealBrowserFileLink::SpeedButtonQueryClick()
         ShowProblem(*problem);
         return;
     }
-    selItem = std::get<TDealSelItem>(made);
-    QueryPage();
+    query(std::get<TDealSelItem>(made));
 }
 
-void TfmDealBrowserFileLink::QueryPage()
+void TfmDealBrowserFileLink::QueryPage(int pageDelta)
+{
+    TDealSelItem sel = selItem;
+    sel.Page += pageDelta;
+    query(sel);
+}
+
+void TfmDealBrowserFileLink::query(TDealSelItem sel)
 {
     const TRequestGuard busy(this);
     try {
         const QueryFamily family = Family();
-        const ReplyDocument reply = PostForm(PathFor(family), DealPageBody(family, selItem));
+        const ReplyDocument reply = PostForm(PathFor(family), DealPageBody(family, sel));
         const std::optional<QString> error = ReadDealPage(reply.Root(), family, m_dataSet);
-        selItem.Page = m_dataSet.Paging.Page;
-        selItem.Pages = m_dataSet.Paging.Pages;
+        sel.Page = m_dataSet.Paging.Page;
+        sel.Pages = m_dataSet.Paging.Pages;
+        selItem = sel; // read, in part at least: the rows shown now come from this reply
         if (error)
             ShowError(*error);
     } catch (const EResponseError& error) {

@@ -30,14 +30,14 @@ protected:
     void Reset() override;
     void LoadAccounts() override;
     void ShowFamilyChoices() override;
-    void QueryPage() override;
-    int& StoredPage() override { return selItem.Page; }
+    void QueryPage(int pageDelta) override;
     bool HasResults() const override;
     void RowClicked(int row) override;
     TPageFetch ExportFetch() override;
 
 private:
     QWidget* buildCriteria();
+    void query(TDealSelItem sel);
     TDealInputs inputs() const;
     // Fills the receipt report, asks for the print count and prints or previews.
     void showReceipt(bool print);

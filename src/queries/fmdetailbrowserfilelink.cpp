@@ -192,17 +192,25 @@ void TfmDetailBrowserFileLink::SpeedButtonQueryClick()
         ShowProblem(*problem);
         return;
     }
-    SelItem_ = std::get<TDetailSelItem>(made);
-    QueryPage();
+    query(std::get<TDetailSelItem>(made));
 }
 
-void TfmDetailBrowserFileLink::QueryPage()
+void TfmDetailBrowserFileLink::QueryPage(int pageDelta)
+{
+    TDetailSelItem sel = SelItem_;
+    sel.Page += pageDelta;
+    query(sel);
+}
+
+void TfmDetailBrowserFileLink::query(TDetailSelItem sel)
 {
     const TRequestGuard busy(this);
     try {
         const QueryFamily family = Family();
-        const ReplyDocument reply = PostForm(PathFor(family), DetailPageBody(family, SelItem_));
-        if (const std::optional<QString> error = ReadDetailPage(reply.Root(), family, SelItem_, m_dataSet))
+        const ReplyDocument reply = PostForm(PathFor(family), DetailPageBody(family, sel));
+        const std::optional<QString> error = ReadDetailPage(reply.Root(), family, sel, m_dataSet);
+        SelItem_ = sel; // read, in part at least: the rows shown now come from this reply
+        if (error)
             ShowError(*error);
     } catch (const EResponseError& error) {
         ShowResponseError(error);

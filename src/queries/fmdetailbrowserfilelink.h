@@ -31,14 +31,14 @@ public:
 protected:
     void Reset() override;
     void LoadAccounts() override;
-    void QueryPage() override;
-    int& StoredPage() override { return SelItem_.Page; }
+    void QueryPage(int pageDelta) override;
     bool HasResults() const override;
     void RowClicked(int row) override;
     TPageFetch ExportFetch() override;
 
 private:
     QWidget* buildCriteria();
+    void query(TDetailSelItem sel);
     TDetailInputs inputs() const;
     void showReceipt(bool print);
 

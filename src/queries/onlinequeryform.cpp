@@ -188,9 +188,7 @@ void TOnlineQueryForm::UpdatePaging()
 
 void TOnlineQueryForm::Page(int delta)
 {
-    if (Session().Online)
-        StoredPage() += delta;
-    QueryPage();
+    QueryPage(Session().Online ? delta : 0);
 }
 
 void TOnlineQueryForm::Button1Click()

@@ -63,7 +63,7 @@ protected:
     // The data set with one blank row, as after a reset, and the paging buttons off.
     void ClearResults();
     void UpdatePaging();
-    // Asks for page delta pages away from the stored one when online, then queries it.
+    // Queries the page delta pages away from the one shown (when online; else the same page).
     void Page(int delta);
 
     void showEvent(QShowEvent* event) override;
@@ -74,8 +74,10 @@ protected:
     // The choices that depend on the customer's trade type, once it is logged on.
     virtual void ShowFamilyChoices() {}
     virtual void SpeedButtonQueryClick() = 0;
-    virtual void QueryPage() = 0;
-    virtual int& StoredPage() = 0;
+    // Queries the page pageDelta pages away from the stored criteria's. The criteria of a query
+    // are stored only once its reply has come, so that the rows shown, the paging and the
+    // download never go by criteria whose request failed.
+    virtual void QueryPage(int pageDelta) = 0;
     virtual bool HasResults() const = 0;
     virtual void RowClicked(int row) = 0;
     virtual void PreviewClick() = 0;

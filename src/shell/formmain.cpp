@@ -158,8 +158,6 @@ QWidget* TFormMain::createMenuPanel()
     TreeMenu->setIndentation(19);
     TreeMenu->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeMenu->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Long captions scroll sideways rather than lose their ends.
-    TreeMenu->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TreeMenu->header()->setStretchLastSection(false);
     // Every click inside the tree dispatches the selected leaf, also one that keeps the selection.
     TreeMenu->viewport()->installEventFilter(this);
@@ -226,6 +224,7 @@ void TFormMain::buildMenu()
     }
     TreeMenu->addTopLevelItems(sections);
     TreeMenu->expandAll();
+    TreeMenu->FitColumnToCaptions();
     for (const QString& message : menu.Messages)
         ShowMessage(message);
 }

@@ -4,6 +4,7 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QHeaderView>
 #include <QPointer>
 
 namespace {
@@ -184,6 +185,11 @@ void TMenuTree::Choose(QTreeWidgetItem* item)
 {
     setCurrentItem(item);
     Q_EMIT Chosen();
+}
+
+void TMenuTree::FitColumnToCaptions()
+{
+    header()->resizeSection(0, sizeHintForColumn(0));
 }
 
 void TMenuTree::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -13,6 +13,10 @@ public:
 
     // Makes item the current and selected one and reports it chosen.
     void Choose(QTreeWidgetItem* item);
+    // Widens the column to the longest caption shown, so that long captions scroll sideways
+    // rather than lose their ends. Fitted on request, not kept fitted to its contents: that would
+    // also measure the hidden header, whose bold face is then loaded before the window can show.
+    void FitColumnToCaptions();
 
 Q_SIGNALS:
     void Chosen();

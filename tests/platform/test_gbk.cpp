@@ -79,6 +79,15 @@ TEST(Gbk, ConvertsEveryTwoByteCodeAsIcuDoes)
         ASSERT_EQ(Gbk::encode(QStringView(&c, 1)), "?") << int(c.unicode());
     const QByteArray odd("a\x80\xff\x81");
     EXPECT_EQ(Gbk::decode(odd), QString(QStringDecoder("GBK").decode(odd)));
+    // Every lead and trail pair on its own, unmapped ones included.
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const char pair[2] = {char(lead), char(trail)};
+            ASSERT_EQ(Gbk::decode(QByteArrayView(pair, 2)),
+                      QString(QStringDecoder("GBK").decode(QByteArrayView(pair, 2))))
+                << lead << ' ' << trail;
+        }
+    }
 }
 
 TEST(Gbk, ConvertsIntoReusedStorage)

@@ -4,6 +4,8 @@
 #include "queries/fmdetailbrowserfilelink.h"
 #include "support/enteredvalues.h"
 
+#include <QFile>
+
 #include <functional>
 
 // Every request of the online query screens under every link fault of the stand-in bank: the
@@ -75,8 +77,62 @@ TEST_F(DetailFaults, EveryRequestUnderEveryFault)
     setText(u"edtBeginDate"_s, u"20261201"_s);
     setText(u"edtEndDate"_s, u"20261213"_s);
     checkEachFault({
-        // The download first: a failed page forgets the download flag of the rows still shown.
-        {"spreadsheet", u"N00018"_s, [this] { click(u"FlatButtonDownload"_s); }},
+        // The page first: a failed page keeps the download flag of the rows still shown.
         {"page", u"N00017"_s, [this] { click(u"SpeedButtonQuery"_s); }},
+        {"spreadsheet", u"N00018"_s, [this] { click(u"FlatButtonDownload"_s); }},
     });
+}
+
+// A query or page whose request fails leaves the criteria of the rows still shown: the next page
+// is the one after those rows, and their download goes by their criteria.
+TEST_F(DealFaults, AFailedPageKeepsTheCriteriaOfTheRowsShown)
+{
+    open();
+    click(u"SpeedButtonQuery"_s);
+    ASSERT_EQ(column(u"凭证号"_s), QStringList({u"B601"_s, u"B602"_s, u"B603"_s}));
+    SetLinkFault(*bank, u"NN4101"_s, LinkFaults().first());
+    click(u"Button2"_s);
+    click(u"Button2"_s);
+    bank->clearFault(u"NN4101"_s);
+    dialogs.clear();
+    click(u"Button2"_s);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
+    EXPECT_EQ(bank->received(u"NN4101"_s).field(u"PAGE"_s), u"2");
+    EXPECT_EQ(column(u"凭证号"_s), QStringList({u"B604"_s, u"B605"_s, u"B606"_s}));
+}
+
+TEST_F(DetailFaults, AFailedPageKeepsTheCriteriaOfTheRowsShown)
+{
+    open();
+    find<QComboBox>(u"cmbAcc"_s)->setCurrentIndex(0);
+    setText(u"edtBeginDate"_s, u"20261001"_s);
+    setText(u"edtEndDate"_s, u"20261231"_s);
+    click(u"SpeedButtonQuery"_s);
+    ASSERT_EQ(column(u"交易日期"_s), QStringList({u"20261015"_s, u"20261130"_s, u"20261201"_s}));
+    const QString key = screen->SelItem().PostStr;
+    SetLinkFault(*bank, u"N00017"_s, LinkFaults().first());
+    click(u"Button2"_s);
+    click(u"Button2"_s);
+    bank->clearFault(u"N00017"_s);
+    dialogs.clear();
+    click(u"Button2"_s);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
+    EXPECT_EQ(bank->received(u"N00017"_s).field(u"STS_TRACE_ID"_s), key);
+    EXPECT_EQ(column(u"交易日期"_s), QStringList({u"20261202"_s, u"20261203"_s, u"20261204"_s}));
+
+    // A new query that fails leaves the download to the rows shown, which the bank delivers.
+    setText(u"edtBeginDate"_s, u"20261201"_s);
+    setText(u"edtEndDate"_s, u"20261213"_s);
+    click(u"SpeedButtonQuery"_s);
+    ASSERT_TRUE(dialogs.texts().isEmpty());
+    SetLinkFault(*bank, u"N00017"_s, LinkFaults().first());
+    setText(u"edtBeginDate"_s, u"20261001"_s);
+    click(u"SpeedButtonQuery"_s);
+    bank->clearFault(u"N00017"_s);
+    dialogs.clear();
+    dialogs.saveFile(dir.file(u"明细.xls"_s));
+    click(u"FlatButtonDownload"_s);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
+    EXPECT_EQ(bank->received(u"N00018"_s).count, 1);
+    EXPECT_TRUE(QFile::exists(dir.file(u"明细.xls"_s)));
 }

@@ -16,11 +16,7 @@ void TFormBatch::actExportExecute()
     // A file the bank would read wrongly is not written at all.
     if (!CheckBatch(BlockingIssues(PreflightCheck(m_list.Batch, DataMain()))))
         return;
-    const QString path = Dialogs().saveFileName({QStringLiteral("导出"),
-                                                 {},
-                                                 {},
-                                                 QStringLiteral("文本文件(*.txt);;所有文件(*.*)"),
-                                                 QStringLiteral("txt")});
+    const QString path = AskTextExportPath();
     if (path.isEmpty())
         return;
     QString error;
@@ -34,11 +30,7 @@ void TFormBatch::ExportExcel()
         Warn(QStringLiteral("当前没有数据可以导出,请先更新数据!"), Caption::system());
         return;
     }
-    const QString path = Dialogs().saveFileName({QStringLiteral("导出Excel"),
-                                                 {},
-                                                 {},
-                                                 QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)"),
-                                                 QStringLiteral("xls")});
+    const QString path = AskSheetExportPath();
     if (path.isEmpty())
         return;
     // Offline there is no session to ask with: the trade type known from the last logon serves.

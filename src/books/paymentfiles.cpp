@@ -55,3 +55,21 @@ bool ImportPaymentFile(const PaymentFileImport& import)
     const int added = IsSpreadsheetImport(path) ? importSheet(path, import) : importText(path, import);
     return added > 0;
 }
+
+QString AskTextExportPath()
+{
+    return Dialogs().saveFileName({QStringLiteral("导出"),
+                                   {},
+                                   {},
+                                   QStringLiteral("文本文件(*.txt);;所有文件(*.*)"),
+                                   QStringLiteral("txt")});
+}
+
+QString AskSheetExportPath()
+{
+    return Dialogs().saveFileName({QStringLiteral("导出Excel"),
+                                   {},
+                                   {},
+                                   QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)"),
+                                   QStringLiteral("xls")});
+}

@@ -41,3 +41,9 @@ struct PaymentFileImport
 // Asks the clerk for a text or spreadsheet file and hands its lines or its first sheet on; a
 // file that cannot be read is told. True when any payment was added.
 bool ImportPaymentFile(const PaymentFileImport& import);
+
+// The save dialogs of a payment list's text and spreadsheet exports; the dialog adds the suffix
+// before its overwrite question, so the question names the file that is written. Empty when
+// cancelled.
+QString AskTextExportPath();
+QString AskSheetExportPath();

@@ -5,17 +5,7 @@
 #include "platform/savefile.h"
 #include "platform/spreadsheet.h"
 
-#include <QFileInfo>
-
 namespace {
-
-// The chosen name with ext appended when it has no suffix of its own.
-QString withDefaultSuffix(const QString& path, const QString& ext)
-{
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + u'.' + ext;
-}
 
 // The import's questions to the clerk, in boxes titled with the screen's caption.
 CertPayImportQuestions clerkQuestions(const QString& caption)
@@ -45,10 +35,7 @@ void TFormCertPay::actExportExecute()
         Warn(problem, Caption::hint());
         return;
     }
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName(
-            {QStringLiteral("导出"), {}, {}, QStringLiteral("文本文件(*.txt);;所有文件(*.*)")}),
-        QStringLiteral("txt"));
+    const QString path = AskTextExportPath();
     if (path.isEmpty())
         return;
     QString error;
@@ -58,10 +45,7 @@ void TFormCertPay::actExportExecute()
 
 void TFormCertPay::ExportExcel()
 {
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName(
-            {QStringLiteral("导出Excel"), {}, {}, QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)")}),
-        QStringLiteral("xls"));
+    const QString path = AskSheetExportPath();
     if (path.isEmpty())
         return;
     if (m_list.isEmpty()) {

@@ -7,6 +7,7 @@
 
 #include "fiscalscreentest.h"
 
+#include <QFile>
 #include <QLabel>
 
 namespace {
@@ -348,4 +349,23 @@ TEST_F(CertPayScreen, AnUnreadableImportFileIsToldAndChangesNothing)
         }
         EXPECT_EQ(screen->List().count(), 1);
     }
+}
+
+// The save dialogs name their suffix, so that the dialog adds it before asking about an existing
+// file; the screen writes exactly the name the dialog returns and never a file it did not ask about.
+TEST_F(CertPayScreen, SaveDialogsCarryTheirDefaultSuffix)
+{
+    StartWith({FullPayment(1)});
+    dir.write(u"导出文件.txt"_s, "kept");
+    dialogs.saveFile(dir.file(u"导出文件"_s));
+    Trigger(*screen, u"actExport"_s);
+    dialogs.saveFile(dir.file(u"表格"_s));
+    Trigger(*screen, u"actExportExcel"_s);
+    ASSERT_EQ(dialogs.fileDialogs().size(), 2);
+    EXPECT_EQ(dialogs.fileDialogs()[0].defaultSuffix, u"txt");
+    EXPECT_EQ(dialogs.fileDialogs()[1].defaultSuffix, u"xls");
+    EXPECT_EQ(dir.read(u"导出文件"_s), CertPayTextBytes({FullPayment(1)}));
+    EXPECT_EQ(dir.read(u"导出文件.txt"_s), "kept");
+    EXPECT_TRUE(QFile::exists(dir.file(u"表格"_s)));
+    EXPECT_FALSE(QFile::exists(dir.file(u"表格.xls"_s)));
 }

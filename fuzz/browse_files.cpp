@@ -15,6 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TBrowseLoad load = ParseBrowseBytes(kind, FuzzBytes(data + 1, size - 1), set);
     if (!load.Ok && (set.RecordCount() != 0 || load.Message.isEmpty()))
         __builtin_trap(); // a refused file loads nothing and says why
+    // A flow value is one field of its line, trimmed: never a separator, never a blank at an end
+    // (the amount, rewritten with two decimals, aside).
+    const int amountField = set.FieldIndex(QStringLiteral("金额"));
+    for (int record = 0; kind == TBrowseKind::Deal && record < set.RecordCount(); ++record) {
+        for (int field = 0; field < set.FieldCount(); ++field) {
+            const QString value = set.RecordText(record, field);
+            const bool blankEnd =
+                !value.isEmpty() && (value.front().unicode() <= 0x20 || value.back().unicode() <= 0x20);
+            if (value.contains(u'|') || (blankEnd && field != amountField))
+                __builtin_trap();
+        }
+    }
     (void)BrowseListing(kind, set);
     QList<int> records;
     for (int record = set.RecordCount() - 1; record >= 0 && records.size() < 4; --record)

@@ -158,27 +158,22 @@ bool hasTwoDecimals(QStringView amount)
     return dot > 0 && amount[dot] == u'.' && amount[0] != u'-' && amount.indexOf(u'.') == dot;
 }
 
-// The stored text of each field, shared with the record before when it is the same: names, banks,
-// operators and states repeat down a file, and a shared text costs no allocation.
-class FieldTexts
+// Stores a field's value as a span of its line, which the set keeps: a file of many records costs
+// no string per value. An amount that needs its two decimals written out is stored as fixed.
+struct LineFields
 {
-public:
-    explicit FieldTexts(int fields) : m_read(size_t(fields)), m_stored(size_t(fields)) {}
+    TRecordSet& set;
+    int lineText; // the line's id among the set's kept texts
+    QStringView line;
 
-    const QString& take(int field, QStringView value, bool amount = false)
+    void store(int record, int field, QStringView value, bool amount = false) const
     {
-        QString& read = m_read[size_t(field)];
-        QString& stored = m_stored[size_t(field)];
-        if (value != read || read.isNull()) {
-            read = value.toString();
-            stored = amount && !hasTwoDecimals(value) ? FixTwoDecimals(value) : read;
-        }
-        return stored;
+        if (amount && !hasTwoDecimals(value))
+            set.SetText(record, field, FixTwoDecimals(value));
+        else // an empty value may be a view of nothing
+            set.SetTextSpan(record, field, lineText, value.isEmpty() ? 0 : value.data() - line.data(),
+                            value.size());
     }
-
-private:
-    std::vector<QString> m_read;
-    std::vector<QString> m_stored;
 };
 
 // A quoted detail value: the text without its first and last characters, whatever they are.
@@ -280,8 +275,7 @@ QStringList decodeLines(QByteArrayView bytes, TBrowseEncoding* used)
 {
     const TBrowseEncoding encoding = detectEncoding(bytes);
     *used = encoding;
-    QStringList lines;
-    lines.reserve(bytes.count('\n') + 1);
+    QStringList lines; // not counted first: that is one more pass over the whole file
     QString decoded;
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -340,7 +334,7 @@ TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into)
 {
     prepare(into, DealFileFieldNames());
     Filling filling(into);
-    FieldTexts texts(kDealFields);
+    const int firstLine = into.KeepTexts(lines);
     into.Reserve(int(lines.size()));
     QStringView fields[kDealFields];
     for (int n = 0; n < lines.size(); ++n) {
@@ -350,9 +344,9 @@ TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into)
         if (splitFields(line, kDealSeparator, fields, kDealFields) < kDealFields)
             return filling.refuse(kDealShortLine, n + 1);
         const int record = into.Append();
+        const LineFields stored{into, firstLine + n, line};
         for (int field = 0; field < kDealFields; ++field)
-            into.SetText(record, field,
-                         texts.take(field, trimmedView(fields[field]), field == kDealAmountField));
+            stored.store(record, field, trimmedView(fields[field]), field == kDealAmountField);
     }
     TBrowseLoad load;
     load.Ok = true;
@@ -363,7 +357,7 @@ TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into)
 {
     prepare(into, DetailFileFieldNames());
     Filling filling(into);
-    FieldTexts texts(int(std::size(kDetailColumnOf)));
+    const int firstLine = into.KeepTexts(lines);
     into.Reserve(int(lines.size()));
     QStringView columns[kDetailColumns];
     bool headerSeen = false;
@@ -387,6 +381,7 @@ TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into)
         if (!direction)
             return filling.refuse(kDetailNoDirection, n + 1);
         const int record = into.Append();
+        const LineFields stored{into, firstLine + n, line};
         for (int field = 0; field < int(std::size(kDetailColumnOf)); ++field) {
             const int column = kDetailColumnOf[field];
             if (column == 0)
@@ -394,8 +389,7 @@ TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into)
             if (field == dDirection)
                 into.SetText(record, field, *direction);
             else
-                into.SetText(record, field,
-                             texts.take(field, value(column), field == dAmount || field == dBalance));
+                stored.store(record, field, value(column), field == dAmount || field == dBalance);
         }
     }
     TBrowseLoad load;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -25,7 +26,7 @@ UCollator* chineseCollator()
 class SortKeyArena
 {
 public:
-    void add(const QString& text)
+    void add(QStringView text)
     {
         m_offsets.push_back(m_bytes.size());
         UCollator* collator = chineseCollator();
@@ -227,7 +228,44 @@ bool TRecordSet::SetText(int record, int field, const QString& text)
         return true;
     }
     beginChange();
-    m_columns[size_t(field)].texts[size_t(record)] = text;
+    Column& column = m_columns[size_t(field)];
+    TextCell& cell = column.texts[size_t(record)];
+    if (cell.source == kOwnText) {
+        column.ownTexts[cell.offset] = text;
+    } else {
+        cell = {kOwnText, quint32(column.ownTexts.size()), 0};
+        column.ownTexts.push_back(text);
+    }
+    valueChanged(record, field);
+    endChange();
+    return true;
+}
+
+int TRecordSet::KeepTexts(const QStringList& texts)
+{
+    const int first = int(m_keptTexts.size());
+    if (m_keptTexts.isEmpty())
+        m_keptTexts = texts; // shared, not copied
+    else
+        m_keptTexts += texts;
+    return first;
+}
+
+bool TRecordSet::SetTextSpan(int record, int field, int text, qsizetype offset, qsizetype length)
+{
+    Q_ASSERT(record >= 0 && record < m_recordCount && field >= 0 && field < FieldCount());
+    Q_ASSERT(m_fields[size_t(field)].Kind == TFieldKind::Text);
+    if (text < 0 || text >= m_keptTexts.size())
+        return false;
+    const QString& source = m_keptTexts[text];
+    if (offset < 0 || length < 0 || offset > source.size() - length)
+        return false;
+    constexpr qsizetype kMaxSpan = std::numeric_limits<quint32>::max();
+    TextCell& cell = m_columns[size_t(field)].texts[size_t(record)];
+    if (cell.source == kOwnText || text >= qsizetype(kOwnText) - 1 || offset + length > kMaxSpan)
+        return SetText(record, field, source.mid(offset, length)); // beyond what a cell's span holds
+    beginChange();
+    cell = {quint32(text) + 1, quint32(offset), quint32(length)};
     valueChanged(record, field);
     endChange();
     return true;
@@ -271,8 +309,10 @@ void TRecordSet::EmptyDataSet()
     beginChange();
     for (Column& column : m_columns) {
         column.texts.clear();
+        column.ownTexts.clear();
         column.money.clear();
     }
+    m_keptTexts.clear();
     for (std::vector<quint64>& keys : m_sortKeyCache)
         keys.clear();
     m_recordCount = 0;
@@ -288,10 +328,31 @@ QString TRecordSet::RecordText(int record, int field) const
     if (record < 0 || record >= m_recordCount || field < 0 || field >= FieldCount())
         return {};
     const Column& column = m_columns[size_t(field)];
-    if (m_fields[size_t(field)].Kind == TFieldKind::Text)
-        return column.texts[size_t(record)];
-    const std::optional<Currency>& value = column.money[size_t(record)];
-    return value ? value->toFixed2() : QString();
+    if (m_fields[size_t(field)].Kind == TFieldKind::Currency) {
+        const std::optional<Currency>& value = column.money[size_t(record)];
+        return value ? value->toFixed2() : QString();
+    }
+    const TextCell& cell = column.texts[size_t(record)];
+    if (cell.source == kOwnText)
+        return column.ownTexts[cell.offset];
+    if (cell.source == 0)
+        return {};
+    const QString& source = m_keptTexts[qsizetype(cell.source) - 1];
+    if (cell.offset == 0 && cell.length == source.size())
+        return source; // shared
+    return QString(source.constData() + cell.offset, cell.length);
+}
+
+// A text field's value without making a string of it; valid until the set changes.
+QStringView TRecordSet::textView(int record, int field) const
+{
+    const Column& column = m_columns[size_t(field)];
+    const TextCell& cell = column.texts[size_t(record)];
+    if (cell.source == kOwnText)
+        return column.ownTexts[cell.offset];
+    if (cell.source == 0)
+        return {};
+    return QStringView(m_keptTexts[qsizetype(cell.source) - 1]).mid(cell.offset, cell.length);
 }
 
 std::optional<Currency> TRecordSet::RecordCurrency(int record, int field) const
@@ -431,8 +492,8 @@ const std::vector<quint64>& TRecordSet::sortKeys(int field) const
     }
     // Texts by rank in collation order; equal texts share a rank.
     SortKeyArena arena;
-    for (const QString& text : column.texts)
-        arena.add(text);
+    for (int record = 0; record < m_recordCount; ++record)
+        arena.add(textView(record, field));
     std::vector<quint32> sorted(keys.size());
     std::iota(sorted.begin(), sorted.end(), 0);
     std::vector<quint32> scratch(keys.size());

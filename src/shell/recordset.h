@@ -76,6 +76,14 @@ public:
     void SetCurrency(int record, const QString& fieldName, std::optional<Currency> value);
     // Appends one record from values in field order (missing ones empty); the record number.
     int AppendTexts(const QStringList& values);
+
+    // Filling from texts the set keeps, for files of many records: a text field's value is then a
+    // span of a kept text, made a QString only when read. KeepTexts returns the id of the first
+    // of them (the others follow in order); they are kept until EmptyDataSet. SetTextSpan is false
+    // (and sets nothing) when the span does not lie inside a kept text. SetText afterwards
+    // overrides the value as usual.
+    int KeepTexts(const QStringList& texts);
+    bool SetTextSpan(int record, int field, int text, qsizetype offset, qsizetype length);
     void EmptyDataSet();
     int RecordCount() const { return m_recordCount; }
 
@@ -130,9 +138,19 @@ Q_SIGNALS:
     void reordered();
 
 private:
+    // A text field's value: a span of a kept text, or (source kOwnText) the string of the
+    // column's own list at offset; source 0 with no span is the empty value of a new record.
+    struct TextCell
+    {
+        quint32 source = 0; // kept text id + 1
+        quint32 offset = 0;
+        quint32 length = 0;
+    };
+    static constexpr quint32 kOwnText = 0xffffffff;
     struct Column
     {
-        std::vector<QString> texts;                 // text fields
+        std::vector<TextCell> texts;                // text fields
+        std::vector<QString> ownTexts;              // values set one by one
         std::vector<std::optional<Currency>> money; // currency fields
     };
     struct SortKey
@@ -141,6 +159,7 @@ private:
         bool descending;
     };
 
+    QStringView textView(int record, int field) const;
     std::optional<std::vector<SortKey>> keysFor(const QString& fields, const QString& descFields) const;
     void changeOrder(std::vector<SortKey> keys);
     void ensureOrder() const;
@@ -152,6 +171,7 @@ private:
 
     std::vector<TFieldDef> m_fields;
     std::vector<Column> m_columns;
+    QStringList m_keptTexts;
     int m_recordCount = 0;
     int m_current = -1;
     QList<TIndexDef> m_indexDefs;

@@ -1,5 +1,6 @@
 #include "platform/gbk.h"
 #include "queries/browsefiles.h"
+#include "records/amounts.h"
 #include "shell/recordset.h"
 #include "support/tempdir.h"
 
@@ -7,6 +8,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -140,6 +143,49 @@ QString detailLine(const QString& direction, const QString& amount)
     return fields.join(u',');
 }
 
+// Random flow lines against the plain reading of the rule: split at "|", blanks trimmed, the
+// amount with two decimals; through the lines and through the file's GBK bytes.
+TEST(BrowseFiles, FlowRecordsHoldTheTrimmedFieldsOfTheirLines)
+{
+    std::mt19937 random(20261213);
+    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    const QStringList pieces = {u"東"_s, u"方"_s, u"A"_s, u"1"_s, u" "_s, u"银行"_s, u"-"_s, u""_s};
+    const QStringList amounts = {u"1"_s, u"12.3"_s, u"12.34"_s, u".5"_s, u" 8.00 "_s, u"-7.125"_s, u""_s};
+    QStringList lines;
+    QList<QStringList> expected;
+    for (int n = 0; n < 300; ++n) {
+        if (pick(10) == 0) {
+            lines.append(pick(2) ? QString() : u"  "_s);
+            continue;
+        }
+        QStringList fields;
+        for (int field = 0; field < 22 + pick(3); ++field) {
+            QString value;
+            for (int k = pick(5); k > 0; --k)
+                value += pieces[pick(int(pieces.size()))];
+            fields.append(field == 4 ? amounts[pick(int(amounts.size()))] : value);
+        }
+        lines.append(fields.join(u'|'));
+        QStringList stored;
+        for (int field = 0; field < 22; ++field)
+            stored.append(field == 4 ? FixTwoDecimals(fields[field].trimmed()) : fields[field].trimmed());
+        expected.append(stored);
+    }
+    const auto expectRecords = [&](const TRecordSet& set) {
+        ASSERT_EQ(set.RecordCount(), expected.size());
+        for (int record = 0; record < set.RecordCount(); ++record) {
+            for (int field = 0; field < 22; ++field)
+                ASSERT_EQ(set.RecordText(record, field), expected[record][field])
+                    << "record " << record << " field " << field;
+        }
+    };
+    TRecordSet set;
+    ASSERT_TRUE(ParseDealFileLines(lines, set).Ok);
+    expectRecords(set);
+    ASSERT_TRUE(ParseBrowseBytes(TBrowseKind::Deal, Gbk::encode(lines.join(u"\r\n"_s)), set).Ok);
+    expectRecords(set);
+}
+
 TEST(BrowseFiles, RefusedFileEmptiesWhatWasLoadedBefore)
 {
     TRecordSet set;
@@ -190,8 +236,9 @@ TEST(BrowseFiles, TotalsAreExact)
         ASSERT_TRUE(ParseDealFileLines(lines, set).Ok);
         const TBrowseTotals totals = DealFileTotals(set);
         EXPECT_EQ(totals.AmountsValid, c.valid);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(totals.TotalText(), c.total);
+        }
         EXPECT_EQ(totals.CountText(), QString::number(c.amounts.size()));
     }
 }

@@ -3,7 +3,6 @@
 #include "batch/paymentcheck.h"
 
 #include "platform/dialogs.h"
-#include "platform/gbk.h"
 #include "platform/savefile.h"
 #include "records/amounts.h"
 #include "shell/datamain.h"
@@ -12,10 +11,7 @@
 
 QByteArray BatchTextBytes(const PaymentList& batch)
 {
-    QString text;
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        text += batch[i].ToLine(int(i) + 1) + QStringLiteral("\r\n");
-    return Gbk::encode(text);
+    return PaymentLinesBytes(batch);
 }
 
 QString BatchLogName(const QString& exportPath)
@@ -29,21 +25,6 @@ bool ExportBatchText(const BatchModel& model, const QString& path, const TDataMa
     if (!SaveFileAtomically(path, BatchTextBytes(model.Batch), error))
         return false;
     return model.save(data.BatchLogFile(BatchLogName(path)), error);
-}
-
-std::vector<NumberedLine> ImportLines(QByteArrayView gbkBytes)
-{
-    std::vector<NumberedLine> lines;
-    const QString text = Gbk::decode(gbkBytes);
-    int number = 0;
-    for (QStringView raw : QStringView(text).split(u'\n')) {
-        ++number;
-        QString line = TrimBlanks(raw);
-        if (line.isEmpty())
-            break;
-        lines.push_back({number, std::move(line)});
-    }
-    return lines;
 }
 
 std::optional<FieldProblem> ReadRecordLineShape(const QString& line, TPayMoneyInfo& payment)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/batchmodel.h"
+#include "books/paymentfiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,16 +23,6 @@ QString BatchLogName(const QString& exportPath);
 // Writes the export file and its batch log copy.
 bool ExportBatchText(const BatchModel& model, const QString& path, const TDataMain& data,
                      QString* error = nullptr);
-
-// A line of an import file with its 1-based number in the file.
-struct NumberedLine
-{
-    int number = 0;
-    QString text;
-};
-
-// The lines an import reads: decoded, trimmed, up to the first empty line.
-std::vector<NumberedLine> ImportLines(QByteArrayView gbkBytes);
 
 // Reads a record line into payment; the reason it is refused, or nullopt when it is taken. A
 // refusal of the line as a whole (too few items, no amount) names no field.

@@ -26,37 +26,20 @@ const QString kGridKey = QStringLiteral("Batch");
 constexpr int PasswordMaxLength = 12;
 constexpr int FailPanelMinimum = 60;
 
-QString workFile()
+QString cellText(const BatchModel& model, int index, int column)
 {
-    return DataMain().ParamFile(QStringLiteral("PayInfo.tmp"));
-}
-
-void setColumns(TZurevGrid* grid, const QStringList& titles, const QList<int>& widths)
-{
-    TZurevColumns& columns = grid->Columns();
-    columns.Clear();
-    for (qsizetype i = 0; i < titles.size(); ++i)
-        columns.Add(titles[i], widths.value(i, 100), i == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
+    return PaymentCellText(model.Batch[std::size_t(index)], index + 1, column);
 }
 
 } // namespace
 
-TFormBatch::TFormBatch(QWidget* parent) : TFormOriginal(parent)
+TFormBatch::TFormBatch(QWidget* parent)
+    : TFormPaymentListOf(QStringLiteral("PayInfo.tmp"), {cellText, BatchCountText, BatchTotalText}, parent)
 {
     setObjectName(QStringLiteral("FormBatch"));
     setWindowTitle(QStringLiteral("批量制单"));
 
-    Grid = new TZurevGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->SetRowSelect(true);
-    Grid->SetRangeSelect(true);
-    setColumns(Grid, BatchColumnTitles(), {40, 160, 150, 150, 160, 200, 100, 120});
-    Grid->Columns()[6].SetAlignment(Qt::AlignRight);
-    Grid->OnGetCellText = [this](int column, int row, QString& text) {
-        const int index = row - Grid->FixedRows();
-        if (index >= 0 && index < m_model.count())
-            text = PaymentCellText(m_model.Batch[std::size_t(index)], index + 1, column);
-    };
+    BuildListGrid(BatchColumnTitles(), {40, 160, 150, 150, 160, 200, 100, 120}, 6);
     connect(Grid, &TZurevGrid::CellDoubleClicked, this, [this] {
         if (actModify->isEnabled())
             actModifyExecute();
@@ -69,17 +52,7 @@ TFormBatch::TFormBatch(QWidget* parent) : TFormOriginal(parent)
     m_splitter->addWidget(buildFailPanel());
     m_splitter->setCollapsible(1, false);
 
-    auto* statusBar = new QStatusBar(this);
-    statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar->setSizeGripEnabled(false);
-    m_countPanel = new QLabel(this);
-    m_countPanel->setObjectName(QStringLiteral("StatusCount"));
-    m_totalPanel = new QLabel(this);
-    m_totalPanel->setObjectName(QStringLiteral("StatusTotal"));
-    statusBar->addWidget(new QLabel(windowTitle(), this));
-    statusBar->addWidget(m_countPanel);
-    statusBar->addWidget(m_totalPanel, 1);
-
+    QStatusBar* statusBar = BuildListStatusBar();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -101,44 +74,9 @@ TFormBatch::~TFormBatch()
     });
 }
 
-QAction* TFormBatch::addAction(QToolBar* bar, const QString& name, const QString& caption,
-                               void (TFormBatch::*run)())
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, run);
-    bar->addAction(action);
-    return action;
-}
-
 QToolBar* TFormBatch::buildToolBar()
 {
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    actNew = addAction(bar, QStringLiteral("actNew"), QStringLiteral("新增"), &TFormBatch::actNewExecute);
-    actModify =
-        addAction(bar, QStringLiteral("actModify"), QStringLiteral("修改"), &TFormBatch::actModifyExecute);
-    actDel = addAction(bar, QStringLiteral("actDel"), QStringLiteral("删除"), &TFormBatch::actDelExecute);
-    actClear =
-        addAction(bar, QStringLiteral("actClear"), QStringLiteral("清空"), &TFormBatch::actClearExecute);
-    auto* search = new QAction(QStringLiteral("查询"), this);
-    search->setObjectName(QStringLiteral("actSearch"));
-    connect(search, &QAction::triggered, this, [this] { Grid->Search(); });
-    bar->addAction(search);
-    auto* searchNext = new QAction(QStringLiteral("查询下一个"), this);
-    searchNext->setObjectName(QStringLiteral("actSearchNext"));
-    connect(searchNext, &QAction::triggered, this, [this] { Grid->FindNext(true); });
-    bar->addAction(searchNext);
-    actExport =
-        addAction(bar, QStringLiteral("actExport"), QStringLiteral("导出"), &TFormBatch::actExportExecute);
-    actExportExcel = addAction(bar, QStringLiteral("actExportExcel"), QStringLiteral("导出Excel"),
-                               &TFormBatch::ExportExcel);
-    if (QWidget* button = bar->widgetForAction(actExportExcel))
-        button->setObjectName(QStringLiteral("ToolButton8"));
-    actImport =
-        addAction(bar, QStringLiteral("actImport"), QStringLiteral("导入"), &TFormBatch::actImportExecute);
-
+    QToolBar* bar = BuildListToolBar();
     bar->addSeparator();
     edtPwd = new QLineEdit(bar);
     edtPwd->setObjectName(QStringLiteral("edtPwd"));
@@ -167,11 +105,11 @@ QWidget* TFormBatch::buildFailPanel()
     grdFail = new TZurevGrid(gbFail);
     grdFail->setObjectName(QStringLiteral("grdFail"));
     grdFail->SetRowSelect(true);
-    setColumns(grdFail, FailColumnTitles(), {60, 150, 160, 150, 160, 240});
+    SetListColumns(grdFail, FailColumnTitles(), {60, 150, 160, 150, 160, 240});
     grdFail->OnGetCellText = [this](int column, int row, QString& text) {
         const int index = row - grdFail->FixedRows();
-        if (index >= 0 && std::size_t(index) < m_model.Failed.size())
-            text = m_model.Failed[std::size_t(index)].fields().value(column);
+        if (index >= 0 && std::size_t(index) < m_list.Failed.size())
+            text = m_list.Failed[std::size_t(index)].fields().value(column);
     };
     connect(grdFail, &TZurevGrid::CellDoubleClicked, this,
             [this](int, int row) { FailDoubleClicked(row - grdFail->FixedRows()); });
@@ -196,25 +134,10 @@ QWidget* TFormBatch::buildFailPanel()
     return gbFail;
 }
 
-void TFormBatch::showEvent(QShowEvent* event)
-{
-    if (!m_loaded) {
-        // Only the first time: the batch lives in memory while the program runs, with the
-        // spreadsheet's serial numbers and remarks that the work file does not keep.
-        m_loaded = true;
-        const QString notice = WorkFileNotice(LoadWorkFile(m_model, workFile()));
-        SetGridRows(*Grid, m_model.count());
-        RefreshActions();
-        if (!notice.isEmpty())
-            Warn(notice);
-    }
-    TFormOriginal::showEvent(event);
-}
-
 void TFormBatch::closeEvent(QCloseEvent* event)
 {
     SaveWork();
-    TFormOriginal::closeEvent(event);
+    TFormPaymentList::closeEvent(event);
 }
 
 void TFormBatch::keyPressEvent(QKeyEvent* event)
@@ -227,60 +150,38 @@ void TFormBatch::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
-    TFormOriginal::keyPressEvent(event);
+    TFormPaymentList::keyPressEvent(event);
 }
 
-void TFormBatch::SaveWork()
+void TFormBatch::RemovePayments(int first, int count)
 {
-    if (!m_loaded)
-        return; // never shown: the work file holds the batch untouched
-    QString error;
-    if (!m_model.save(workFile(), &error))
-        ShowError(error);
+    m_list.removePayments(first, count);
+}
+
+QString TFormBatch::LoadList()
+{
+    // The batch lives in memory while the program runs, with the spreadsheet's serial numbers and
+    // remarks that the work file does not keep: it is read only the first time.
+    return WorkFileNotice(LoadWorkFile(m_list, WorkFile()));
 }
 
 void TFormBatch::Changed()
 {
-    SetGridRows(*Grid, m_model.count());
-    SetGridRows(*grdFail, int(m_model.Failed.size()));
-    RefreshActions();
-    SaveWork();
-}
-
-void TFormBatch::RefreshActions()
-{
-    const bool any = !m_model.isEmpty();
-    actNew->setEnabled(!m_model.isFull());
-    actImport->setEnabled(!m_model.isFull());
-    for (QAction* action : {actModify, actDel, actClear, actExport, actExportExcel})
-        action->setEnabled(any);
-    m_countPanel->setText(BatchCountText(m_model));
-    m_totalPanel->setText(BatchTotalText(m_model));
-}
-
-int TFormBatch::CurrentIndex() const
-{
-    const int index = Grid->Row() - Grid->FixedRows();
-    return index >= 0 && index < m_model.count() ? index : -1;
-}
-
-void TFormBatch::SelectIndex(int index)
-{
-    if (index >= 0 && index < m_model.count())
-        Grid->FocusCell(qMax(1, Grid->Col()), index + Grid->FixedRows());
+    SetGridRows(*grdFail, int(m_list.Failed.size()));
+    TFormPaymentList::Changed();
 }
 
 void TFormBatch::actNewExecute()
 {
-    if (m_model.isFull())
+    if (m_list.isFull())
         return;
     TPayMoneyInfo payment;
     if (!TFormDefMoney::EditPayment(payment, DataMain().LastPayAccNo, this))
         return;
     DataMain().LastPayAccNo = payment.Payer.PayAccNo;
-    m_model.Batch.push_back(std::move(payment));
+    m_list.Batch.push_back(std::move(payment));
     Changed();
-    SelectIndex(m_model.count() - 1);
+    SelectIndex(m_list.count() - 1);
 }
 
 void TFormBatch::actModifyExecute()
@@ -288,31 +189,15 @@ void TFormBatch::actModifyExecute()
     const int index = CurrentIndex();
     if (index < 0)
         return;
-    if (TFormDefMoney::EditPayment(m_model.Batch[std::size_t(index)], QString(), this))
+    if (TFormDefMoney::EditPayment(m_list.Batch[std::size_t(index)], QString(), this))
         Changed();
-}
-
-void TFormBatch::actDelExecute()
-{
-    const TGridRect selection = Grid->Selection();
-    const int first = selection.Top - Grid->FixedRows();
-    const int last = qMin(selection.Bottom - Grid->FixedRows(), m_model.count() - 1);
-    if (first < 0 || first > last)
-        return;
-    if (!AskYesNo(QStringLiteral("是否确定删除选定的单据?"), Caption::system()))
-        return;
-    m_model.removePayments(first, last - first + 1);
-    Changed();
-    SelectIndex(qMin(first, m_model.count() - 1));
 }
 
 void TFormBatch::actClearExecute()
 {
-    const MessageRequest question{windowTitle(), QStringLiteral("确定要清空所有记录吗?"),
-                                  DialogIcon::Question, DialogButtons::OkCancel};
-    if (Dialogs().message(question) != DialogAnswer::Ok)
+    if (!ConfirmClear(QStringLiteral("确定要清空所有记录吗?")))
         return;
-    m_model.clear();
+    m_list.clear();
     gbFail->hide();
     Changed();
 }
@@ -325,10 +210,10 @@ bool TFormBatch::CheckBatch(const std::vector<PreflightIssue>& issues)
 
 void TFormBatch::FailDoubleClicked(int row)
 {
-    if (row < 0 || std::size_t(row) >= m_model.Failed.size())
+    if (row < 0 || std::size_t(row) >= m_list.Failed.size())
         return;
-    const int index = m_model.Failed[std::size_t(row)].SeqNo.toInt() - 1;
-    if (index < 0 || index >= m_model.count())
+    const int index = m_list.Failed[std::size_t(row)].SeqNo.toInt() - 1;
+    if (index < 0 || index >= m_list.count())
         return;
     SelectIndex(index);
     actModifyExecute();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batch/batchmodel.h"
-#include "shell/formoriginal.h"
+#include "books/paymentlistform.h"
 
 class QAction;
 class QGroupBox;
@@ -17,68 +17,50 @@ struct UploadOutcome;
 // 批量制单 (screen code 0): the batch of up to 800 payments with its files and the online
 // submission. The batch is read from PayInfo.tmp the first time the screen is shown and written
 // back whenever it changes, when the screen closes and when the program closes.
-class TFormBatch : public TFormOriginal
+class TFormBatch : public TFormPaymentListOf<BatchModel>
 {
     Q_OBJECT
 public:
     explicit TFormBatch(QWidget* parent = nullptr);
     ~TFormBatch() override;
 
-    const BatchModel& Model() const { return m_model; }
-    void SaveWork();
+    const BatchModel& Model() const { return m_list; }
 
-    void actNewExecute();
-    void actModifyExecute();
-    void actDelExecute();
-    void actClearExecute();
-    void actExportExecute();
-    void ExportExcel();
-    void actImportExecute();
-    void actSubmitExecute();
+    void actNewExecute() override;
+    void actModifyExecute() override;
+    void actClearExecute() override;
     void FailDoubleClicked(int row);
-    void btnSaveClick();
     void btnHideClick();
+    // The files (fmbatchfiles.cpp).
+    void actExportExecute() override;
+    void ExportExcel() override;
+    void actImportExecute() override;
+    void btnSaveClick();
+    // The online submission (fmbatchsubmit.cpp).
+    void actSubmitExecute();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void RemovePayments(int first, int count) override;
+    QString LoadList() override;
+    void Changed() override;
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QToolBar* buildToolBar();
     QWidget* buildFailPanel();
-    QAction* addAction(QToolBar* bar, const QString& name, const QString& caption, void (TFormBatch::*run)());
-    // After any change of the batch: grids, enabled actions, status bar, work file.
-    void Changed();
-    void RefreshActions();
-    int CurrentIndex() const;
-    void SelectIndex(int index);
     // Shows the issues, when there are any; true when the batch may go on.
     bool CheckBatch(const std::vector<PreflightIssue>& issues);
-    void ImportText(const QString& path);
-    void ImportSheet(const QString& path);
     void Submit(const QString& password);
     void ShowOutcome(const UploadOutcome& outcome);
     void ShowFailPanel();
 
-    BatchModel m_model;
-    bool m_loaded = false;
-
-    QAction* actNew;
-    QAction* actModify;
-    QAction* actDel;
-    QAction* actClear;
-    QAction* actExport;
-    QAction* actExportExcel;
-    QAction* actImport;
     QAction* actSubmit;
     QLineEdit* edtPwd;
     QPushButton* btnSubmit;
-    TZurevGrid* Grid;
     QSplitter* m_splitter;
     QGroupBox* gbFail;
     TZurevGrid* grdFail;
     QLabel* lblSum;
-    QLabel* m_countPanel;
-    QLabel* m_totalPanel;
 };

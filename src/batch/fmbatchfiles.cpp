@@ -11,80 +11,43 @@
 #include "shell/datamain.h"
 #include "shell/session.h"
 
-#include <QFile>
-
 void TFormBatch::actExportExecute()
 {
     // A file the bank would read wrongly is not written at all.
-    if (!CheckBatch(BlockingIssues(PreflightCheck(m_model.Batch, DataMain()))))
+    if (!CheckBatch(BlockingIssues(PreflightCheck(m_list.Batch, DataMain()))))
         return;
-    const QString path = Dialogs().saveFileName({QStringLiteral("导出"),
-                                                 {},
-                                                 {},
-                                                 QStringLiteral("文本文件(*.txt);;所有文件(*.*)"),
-                                                 QStringLiteral("txt")});
+    const QString path = AskTextExportPath();
     if (path.isEmpty())
         return;
     QString error;
-    if (!ExportBatchText(m_model, path, DataMain(), &error))
+    if (!ExportBatchText(m_list, path, DataMain(), &error))
         ShowError(error);
 }
 
 void TFormBatch::ExportExcel()
 {
-    if (m_model.isEmpty()) {
+    if (m_list.isEmpty()) {
         Warn(QStringLiteral("当前没有数据可以导出,请先更新数据!"), Caption::system());
         return;
     }
-    const QString path = Dialogs().saveFileName({QStringLiteral("导出Excel"),
-                                                 {},
-                                                 {},
-                                                 QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)"),
-                                                 QStringLiteral("xls")});
+    const QString path = AskSheetExportPath();
     if (path.isEmpty())
         return;
     // Offline there is no session to ask with: the trade type known from the last logon serves.
     const int tradeType = Session().Online ? QueryTradeType() : Session().TradeType;
-    if (!WriteWorkbook(path, BatchSheetRows(m_model.Batch, tradeType)))
+    if (!WriteWorkbook(path, BatchSheetRows(m_list.Batch, tradeType)))
         Warn(QStringLiteral("连接到EXCEL文件失败!"), Caption::system());
 }
 
 void TFormBatch::actImportExecute()
 {
-    const QString path = Dialogs().openFileName(
-        {QStringLiteral("导入"), {}, {}, QStringLiteral("文本文件(*.txt);;Excel文件(*.xls *.xlsx)")});
-    if (path.isEmpty())
-        return;
-    if (IsSpreadsheetImport(path))
-        ImportSheet(path);
-    else
-        ImportText(path);
-}
-
-void TFormBatch::ImportText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(path + QStringLiteral("：") + file.errorString());
-        return;
-    }
-    const ImportResult result = ImportTextLines(m_model, ImportLines(file.readAll()), DataMain(),
-                                                ClerkImportQuestions(windowTitle()));
-    if (result.added > 0)
-        Changed();
-}
-
-void TFormBatch::ImportSheet(const QString& path)
-{
-    QString error;
-    const std::optional<SheetData> sheet = ReadSheet(path, 1, &error);
-    if (!sheet) {
-        ShowError(error);
-        return;
-    }
-    const ImportResult result =
-        ImportSheetRows(m_model, *sheet, DataMain(), ClerkImportQuestions(windowTitle()));
-    if (result.added > 0)
+    const ImportQuestions questions = ClerkImportQuestions(windowTitle());
+    const PaymentFileImport import{
+        [&](const std::vector<NumberedLine>& lines) {
+            return ImportTextLines(m_list, lines, DataMain(), questions).added;
+        },
+        [&](const SheetData& sheet) { return ImportSheetRows(m_list, sheet, DataMain(), questions).added; }};
+    if (ImportPaymentFile(import))
         Changed();
 }
 
@@ -95,7 +58,7 @@ void TFormBatch::btnSaveClick()
     if (path.isEmpty())
         return;
     QString text;
-    for (const TFailBat& record : m_model.Failed)
+    for (const TFailBat& record : m_list.Failed)
         text += record.fields().join(u'|') + QStringLiteral("\r\n");
     QString error;
     if (!SaveFileAtomically(path, Gbk::encode(text), &error))

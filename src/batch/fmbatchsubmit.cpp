@@ -29,9 +29,9 @@ void TFormBatch::actSubmitExecute()
     QString password = edtPwd->text();
     const auto submitChecked = [&] {
         // The whole batch is checked before the password is: the clerk mends the batch first.
-        if (!m_model.isEmpty() && !CheckBatch(PreflightCheck(m_model.Batch, DataMain())))
+        if (!m_list.isEmpty() && !CheckBatch(PreflightCheck(m_list.Batch, DataMain())))
             return;
-        if (const auto problem = CheckBeforeSubmit(m_model, password)) {
+        if (const auto problem = CheckBeforeSubmit(m_list, password)) {
             Dialogs().message(*problem);
             return;
         }
@@ -56,7 +56,7 @@ void TFormBatch::Submit(const QString& password)
             return;
         const UploadRoute route = UploadRouteFor(tradeType);
         const ReplyDocument reply = PostRequest(route.path, UploadHeaders(),
-                                                UploadBody(m_model.Batch, password, route.txCode, Session()));
+                                                UploadBody(m_list.Batch, password, route.txCode, Session()));
         ShowOutcome(ReadUploadReply(reply.Root(), tradeType));
     } catch (const EResponseError& error) {
         ShowError(error.Message());
@@ -67,8 +67,8 @@ void TFormBatch::ShowOutcome(const UploadOutcome& outcome)
 {
     if (outcome.failPanel == UploadOutcome::Panel::Show) {
         lblSum->setText(outcome.sumText);
-        m_model.Failed = outcome.failed;
-        SetGridRows(*grdFail, int(m_model.Failed.size()));
+        m_list.Failed = outcome.failed;
+        SetGridRows(*grdFail, int(m_list.Failed.size()));
         ShowFailPanel();
     } else if (outcome.failPanel == UploadOutcome::Panel::Hide) {
         gbFail->hide();

@@ -76,10 +76,7 @@ QString AmountTooPreciseText()
 
 QByteArray CertPayTextBytes(const CertPayments& payments)
 {
-    QString text;
-    for (std::size_t i = 0; i < payments.size(); ++i)
-        text += payments[i].ToLine(int(i) + 1) + QStringLiteral("\r\n");
-    return Gbk::encode(text);
+    return PaymentLinesBytes(payments);
 }
 
 QString UnencodableCertPayProblem(const CertPayments& payments)
@@ -129,21 +126,6 @@ QString CertPayItemsProblem(const QStringList& items)
     if (hasMoreThanFourDecimals(amount))
         return AmountTooPreciseText();
     return {};
-}
-
-std::vector<CertPayLine> CertPayImportLines(QByteArrayView gbkBytes)
-{
-    std::vector<CertPayLine> lines;
-    const QString text = Gbk::decode(gbkBytes);
-    int number = 0;
-    for (QStringView raw : QStringView(text).split(u'\n')) {
-        ++number;
-        QString line = TrimBlanks(raw);
-        if (line.isEmpty())
-            break;
-        lines.push_back({number, std::move(line)});
-    }
-    return lines;
 }
 
 std::vector<CertPayRow> CertPaySheetImportRows(const SheetData& sheet)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/paymentfiles.h"
 #include "fiscal/certpaylist.h"
 
 #include <QByteArray>
@@ -34,15 +35,12 @@ QString AmountTooPreciseText();
 // "|" or a line break inside a cell would shift or cut the payment's line in the text file.
 QString CertPayItemsProblem(const QStringList& items);
 
-// A line of an import file with its 1-based number in the file.
-struct CertPayLine
+// The lines a text import reads, as every payment file's.
+using CertPayLine = NumberedLine;
+inline std::vector<CertPayLine> CertPayImportLines(QByteArrayView gbkBytes)
 {
-    int number = 0;
-    QString text;
-};
-
-// The lines a text import reads: decoded, trimmed, up to the first blank line.
-std::vector<CertPayLine> CertPayImportLines(QByteArrayView gbkBytes);
+    return ImportLines(gbkBytes);
+}
 
 // A filled row of a spreadsheet import: its 1-based row number and its 21 cells, trimmed.
 // Reading stops after 50 empty rows in a row.

@@ -4,16 +4,10 @@
 #include "platform/gbk.h"
 #include "records/amounts.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace {
-
-template <class Record> struct EntryField
-{
-    const char16_t* control;
-    const char16_t* label;
-    QString Record::*member;
-};
 
 // The payment dialog's edits, in the order the clerk meets them.
 constexpr EntryField<TUserInput> kPaymentFields[] = {
@@ -63,9 +57,32 @@ bool isBlank(const QString& text)
     return TrimBlanks(text).isEmpty();
 }
 
+// What the clerk is told of a blank payee field, in the order they are checked.
+constexpr const char16_t* kPayeeBlankTexts[] = {u"收款账号不能为空", u"收款户名不能为空",
+                                                u"收款账户开户行名称不能为空", u"他行人行联行号不能为空"};
+
+// A payee field of the payment or the payee dialog: its text and its edit.
+struct PayeeEdit
+{
+    const QString* text;
+    const char16_t* control;
+};
+
 FiscalEntryProblem problem(const char16_t* text, const char16_t* focus)
 {
     return {QString::fromUtf16(text), QString::fromUtf16(focus), true};
+}
+
+// The first blank of the payee's account, name, bank name and (for another bank's account only)
+// inter-bank number.
+std::optional<FiscalEntryProblem> firstBlankPayeeField(const std::array<PayeeEdit, 4>& edits, bool otherBank)
+{
+    const std::size_t required = otherBank ? 4 : 3;
+    for (std::size_t i = 0; i < required; ++i) {
+        if (isBlank(*edits[i].text))
+            return problem(kPayeeBlankTexts[i], edits[i].control);
+    }
+    return std::nullopt;
 }
 
 // "X不能为空" for the first of fields that is blank.
@@ -94,6 +111,26 @@ std::optional<FiscalEntryProblem> firstBadContent(const Record& record, const En
 }
 
 } // namespace
+
+std::span<const EntryField<TUserInput>> CertPayFields()
+{
+    return kPaymentFields;
+}
+
+std::span<const EntryField<TCertPayee>> CertPayeeFields()
+{
+    return kPayeeFields;
+}
+
+std::span<const EntryField<TCertPayer>> CertPayerFields()
+{
+    return kPayerFields;
+}
+
+std::span<const EntryField<TCertAddInfo>> CertAddInfoFields()
+{
+    return kAddInfoFields;
+}
 
 QString OurBankFlag()
 {
@@ -133,14 +170,12 @@ std::optional<FiscalEntryProblem> CheckCertPayEntry(const TUserInput& p)
 {
     if (isBlank(p.PayAccNo))
         return problem(u"付款账号不能为空", u"edt1");
-    if (isBlank(p.RcvAccNo))
-        return problem(u"收款账号不能为空", u"edt4");
-    if (isBlank(p.RcvAccName))
-        return problem(u"收款户名不能为空", u"edt5");
-    if (isBlank(p.RcvBankName))
-        return problem(u"收款账户开户行名称不能为空", u"edt7");
-    if (p.RcvBankFlag == OtherBankFlag() && isBlank(p.RcvUBankNo))
-        return problem(u"他行人行联行号不能为空", u"edt8");
+    const std::array<PayeeEdit, 4> payee{{{&p.RcvAccNo, u"edt4"},
+                                          {&p.RcvAccName, u"edt5"},
+                                          {&p.RcvBankName, u"edt7"},
+                                          {&p.RcvUBankNo, u"edt8"}}};
+    if (auto blank = firstBlankPayeeField(payee, p.RcvBankFlag == OtherBankFlag()))
+        return blank;
     if (auto blank = firstBlank(p, kPaymentFields, {7, 8, 9, 10, 11}))
         return blank;
     if (const QString amount = CertPayAmountProblem(p.Amount); !amount.isEmpty())
@@ -152,14 +187,12 @@ std::optional<FiscalEntryProblem> CheckCertPayEntry(const TUserInput& p)
 
 std::optional<FiscalEntryProblem> CheckCertPayeeEntry(const TCertPayee& payee, bool isQrb)
 {
-    if (isBlank(payee.AccNo))
-        return problem(u"收款账号不能为空", u"edtAccNo");
-    if (isBlank(payee.AccName))
-        return problem(u"收款户名不能为空", u"edtAccName");
-    if (isBlank(payee.CounterName))
-        return problem(u"收款账户开户行名称不能为空", u"edtCounterName");
-    if (!isQrb && isBlank(payee.UBankNo))
-        return problem(u"他行人行联行号不能为空", u"edtUBankNo");
+    const std::array<PayeeEdit, 4> edits{{{&payee.AccNo, u"edtAccNo"},
+                                          {&payee.AccName, u"edtAccName"},
+                                          {&payee.CounterName, u"edtCounterName"},
+                                          {&payee.UBankNo, u"edtUBankNo"}}};
+    if (auto blank = firstBlankPayeeField(edits, !isQrb))
+        return blank;
     return firstBadContent(payee, kPayeeFields);
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 // The OK checks of the fiscal entry dialogs, apart from their widgets.
 
@@ -18,6 +19,22 @@ struct FiscalEntryProblem
 
     friend bool operator==(const FiscalEntryProblem&, const FiscalEntryProblem&) = default;
 };
+
+// An edit of a fiscal entry dialog: its control's name, the field's label and the record's
+// member it holds.
+template <class Record> struct EntryField
+{
+    const char16_t* control;
+    const char16_t* label;
+    QString Record::*member;
+};
+
+// The edits of the payment dialog and of the three book dialogs, in the order the clerk meets
+// them.
+std::span<const EntryField<TUserInput>> CertPayFields();
+std::span<const EntryField<TCertPayee>> CertPayeeFields();
+std::span<const EntryField<TCertPayer>> CertPayerFields();
+std::span<const EntryField<TCertAddInfo>> CertAddInfoFields();
 
 // The choices of the payment dialog's "收款账号是否他行标识" and "对公对私标志" boxes.
 QString OurBankFlag();   // "1-澄行"

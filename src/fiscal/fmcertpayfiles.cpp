@@ -5,18 +5,7 @@
 #include "platform/savefile.h"
 #include "platform/spreadsheet.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace {
-
-// The chosen name with ext appended when it has no suffix of its own.
-QString withDefaultSuffix(const QString& path, const QString& ext)
-{
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + u'.' + ext;
-}
 
 // The import's questions to the clerk, in boxes titled with the screen's caption.
 CertPayImportQuestions clerkQuestions(const QString& caption)
@@ -46,10 +35,7 @@ void TFormCertPay::actExportExecute()
         Warn(problem, Caption::hint());
         return;
     }
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName(
-            {QStringLiteral("导出"), {}, {}, QStringLiteral("文本文件(*.txt);;所有文件(*.*)")}),
-        QStringLiteral("txt"));
+    const QString path = AskTextExportPath();
     if (path.isEmpty())
         return;
     QString error;
@@ -59,10 +45,7 @@ void TFormCertPay::actExportExecute()
 
 void TFormCertPay::ExportExcel()
 {
-    const QString path = withDefaultSuffix(
-        Dialogs().saveFileName(
-            {QStringLiteral("导出Excel"), {}, {}, QStringLiteral("Excel文件(*.xls);;Excel文件(*.xlsx)")}),
-        QStringLiteral("xls"));
+    const QString path = AskSheetExportPath();
     if (path.isEmpty())
         return;
     if (m_list.isEmpty()) {
@@ -75,39 +58,14 @@ void TFormCertPay::ExportExcel()
 
 void TFormCertPay::actImportExecute()
 {
-    const QString path = Dialogs().openFileName(
-        {QStringLiteral("导入"), {}, {}, QStringLiteral("文本文件(*.txt);;Excel文件(*.xls *.xlsx)")});
-    if (path.isEmpty())
-        return;
-    if (IsSpreadsheetImport(path))
-        ImportSheet(path);
-    else
-        ImportText(path);
-}
-
-void TFormCertPay::ImportText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(path + QStringLiteral("：") + file.errorString());
-        return;
-    }
-    const CertPayImportResult result =
-        ImportCertPayLines(m_list, CertPayImportLines(file.readAll()), clerkQuestions(windowTitle()));
-    if (result.added > 0)
-        Changed();
-}
-
-void TFormCertPay::ImportSheet(const QString& path)
-{
-    QString error;
-    const std::optional<SheetData> sheet = ReadSheet(path, 1, &error);
-    if (!sheet) {
-        ShowError(error);
-        return;
-    }
-    const CertPayImportResult result =
-        ImportCertPayRows(m_list, CertPaySheetImportRows(*sheet), clerkQuestions(windowTitle()));
-    if (result.added > 0)
+    const CertPayImportQuestions questions = clerkQuestions(windowTitle());
+    const PaymentFileImport import{
+        [&](const std::vector<NumberedLine>& lines) {
+            return ImportCertPayLines(m_list, lines, questions).added;
+        },
+        [&](const SheetData& sheet) {
+            return ImportCertPayRows(m_list, CertPaySheetImportRows(sheet), questions).added;
+        }};
+    if (ImportPaymentFile(import))
         Changed();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "fiscal/fiscalform.h"
 #include "records/fiscal.h"
 
 #include <QDialog>
 
 #include <optional>
+#include <span>
 
 class QComboBox;
 class QFormLayout;
@@ -25,71 +27,65 @@ private:
     QFormLayout* m_form;
 };
 
+// A book dialog over its record: one labelled edit for each of fields, filled from the record
+// and read back into it; Dialog is the dialog itself, which NewRecord and EditRecord open.
+template <class Dialog, class Record> class TFormCreateCertFor : public TFormCreateCert
+{
+public:
+    static std::optional<Record> NewRecord(QWidget* parent = nullptr);
+    static bool EditRecord(Record& record, QWidget* parent = nullptr);
+
+    virtual void Fill(const Record& record);
+    virtual Record Entered() const;
+
+protected:
+    TFormCreateCertFor(const QString& name, const QString& caption, const QString& okCaption,
+                       std::span<const EntryField<Record>> fields, QWidget* parent);
+
+    FiscalEdits<Record> m_edits;
+};
+
 // 中央财政支付收款人录入.
-class TFormCreateCertPayee final : public TFormCreateCert
+class TFormCreateCertPayee final : public TFormCreateCertFor<TFormCreateCertPayee, TCertPayee>
 {
     Q_OBJECT
 public:
     explicit TFormCreateCertPayee(QWidget* parent = nullptr);
-    static std::optional<TCertPayee> NewRecord(QWidget* parent = nullptr);
-    static bool EditRecord(TCertPayee& payee, QWidget* parent = nullptr);
 
-    void Fill(const TCertPayee& payee);
-    TCertPayee Entered() const;
+    void Fill(const TCertPayee& payee) override;
+    TCertPayee Entered() const override;
 
 protected:
     bool Check() override;
 
 private:
-    QLineEdit* edtAccNo;
-    QLineEdit* edtAccName;
-    QLineEdit* edtCounterName;
     QLineEdit* edtUBankNo;
     QComboBox* cbb1;
     QComboBox* cbb2;
 };
 
 // 中央财政支付付款人录入.
-class TFormCreateCertPayer final : public TFormCreateCert
+class TFormCreateCertPayer final : public TFormCreateCertFor<TFormCreateCertPayer, TCertPayer>
 {
     Q_OBJECT
 public:
     explicit TFormCreateCertPayer(QWidget* parent = nullptr);
-    static std::optional<TCertPayer> NewRecord(QWidget* parent = nullptr);
-    static bool EditRecord(TCertPayer& payer, QWidget* parent = nullptr);
-
-    void Fill(const TCertPayer& payer);
-    TCertPayer Entered() const;
 
 protected:
     bool Check() override;
-
-private:
-    QLineEdit* edtAccNo;
-    QLineEdit* edtAccName;
-    QLineEdit* edtCounterName;
 };
 
 // 中央财政支付附加信息 (the entry of one set of budget classifications).
-class TFormCreateCertPayAddInfo final : public TFormCreateCert
+class TFormCreateCertPayAddInfo final : public TFormCreateCertFor<TFormCreateCertPayAddInfo, TCertAddInfo>
 {
     Q_OBJECT
 public:
     explicit TFormCreateCertPayAddInfo(QWidget* parent = nullptr);
-    static std::optional<TCertAddInfo> NewRecord(QWidget* parent = nullptr);
-    static bool EditRecord(TCertAddInfo& info, QWidget* parent = nullptr);
-
-    void Fill(const TCertAddInfo& info);
-    TCertAddInfo Entered() const;
 
 protected:
     bool Check() override;
-
-private:
-    QLineEdit* edtBudgetManage;
-    QLineEdit* edtFuncType;
-    QLineEdit* edtEconomyType;
-    QLineEdit* edtPayoutType;
-    QLineEdit* edtBudgetSource;
-    QLineEdit* edtProjectId;
 };
+
+extern template class TFormCreateCertFor<TFormCreateCertPayee, TCertPayee>;
+extern template class TFormCreateCertFor<TFormCreateCertPayer, TCertPayer>;
+extern template class TFormCreateCertFor<TFormCreateCertPayAddInfo, TCertAddInfo>;

@@ -12,6 +12,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// Writes the fields of a record chosen from a book into the edits that show them.
+template <class Record>
+void showChosen(const QWidget* dialog, const Record& chosen,
+                std::initializer_list<std::pair<const char16_t*, QString Record::*>> edits)
+{
+    for (const auto& [control, member] : edits)
+        dialog->findChild<QLineEdit*>(QString::fromUtf16(control))->setText(chosen.*member);
+}
+
+} // namespace
+
 TFormDefCertPay::TFormDefCertPay(const AddAnother& addAnother, QWidget* parent)
     : QDialog(parent), m_addAnother(addAnother)
 {
@@ -20,43 +36,20 @@ TFormDefCertPay::TFormDefCertPay(const AddAnother& addAnother, QWidget* parent)
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     QFormLayout* form = nullptr;
-    QGroupBox* payer = addGroup(QStringLiteral("gbPayer"), QStringLiteral("付款账号信息"), form);
-    auto* selectPayer =
-        MakeFiscalButton(QStringLiteral("btnSelectPayer"), QStringLiteral("选择付款账号"), payer);
-    form->addRow(selectPayer);
-    edt1 = AddFiscalEdit(form, QStringLiteral("edt1"), QStringLiteral("付款帐号："));
-    edt2 = AddFiscalEdit(form, QStringLiteral("edt2"), QStringLiteral("付款账户名称："));
-    edt6 = AddFiscalEdit(form, QStringLiteral("edt6"), QStringLiteral("付款账户开户行名称："));
-
-    QGroupBox* payee = addGroup(QStringLiteral("gbPayee"), QStringLiteral("收款账号信息"), form);
-    auto* selectPayee =
-        MakeFiscalButton(QStringLiteral("btnSelectPayee"), QStringLiteral("选择收款账号"), payee);
-    form->addRow(selectPayee);
-    edt4 = AddFiscalEdit(form, QStringLiteral("edt4"), QStringLiteral("收款账号："));
-    edt5 = AddFiscalEdit(form, QStringLiteral("edt5"), QStringLiteral("收款账户名称："));
-    edt7 = AddFiscalEdit(form, QStringLiteral("edt7"), QStringLiteral("收款账户开户行名称："));
-    edt8 = AddFiscalEdit(form, QStringLiteral("edt8"), QStringLiteral("他行人行联行号："));
+    QGroupBox* payer =
+        addGroup(QStringLiteral("gbPayer"), QStringLiteral("付款账号信息"),
+                 Chooser{u"btnSelectPayer", u"选择付款账号", &TFormDefCertPay::ChoosePayer}, 3, form);
+    QGroupBox* payee =
+        addGroup(QStringLiteral("gbPayee"), QStringLiteral("收款账号信息"),
+                 Chooser{u"btnSelectPayee", u"选择收款账号", &TFormDefCertPay::ChoosePayee}, 4, form);
     cbb1 = AddFiscalChoice(form, QStringLiteral("cbb1"), QStringLiteral("收款账号是否他行标识："),
                            {OurBankFlag(), OtherBankFlag()});
     cbb2 = AddFiscalChoice(form, QStringLiteral("cbb2"), QStringLiteral("对公对私标志："),
                            {CorporateKind(), PersonalKind()});
-
-    QGroupBox* addInfo = addGroup(QStringLiteral("gbAddInfo"), QStringLiteral("附加信息"), form);
-    auto* selectAddInfo =
-        MakeFiscalButton(QStringLiteral("btnSelectAddInfo"), QStringLiteral("选择附加信息"), addInfo);
-    form->addRow(selectAddInfo);
-    edt9 = AddFiscalEdit(form, QStringLiteral("edt9"), QStringLiteral("预算管理："));
-    edt10 = AddFiscalEdit(form, QStringLiteral("edt10"), QStringLiteral("功能分类："));
-    edt11 = AddFiscalEdit(form, QStringLiteral("edt11"), QStringLiteral("经济分类："));
-    edt12 = AddFiscalEdit(form, QStringLiteral("edt12"), QStringLiteral("支出类型："));
-    edt13 = AddFiscalEdit(form, QStringLiteral("edt13"), QStringLiteral("预算来源："));
-    edt14 = AddFiscalEdit(form, QStringLiteral("edt14"), QStringLiteral("关联号："));
-
-    QGroupBox* other = addGroup(QStringLiteral("gbOther"), QStringLiteral("其他信息"), form);
-    edt18 = AddFiscalEdit(form, QStringLiteral("edt18"), QStringLiteral("金额："));
-    edt16 = AddFiscalEdit(form, QStringLiteral("edt16"), QStringLiteral("用途："));
-    edt15 = AddFiscalEdit(form, QStringLiteral("edt15"), QStringLiteral("专用凭单号码："));
-    edt17 = AddFiscalEdit(form, QStringLiteral("edt17"), QStringLiteral("备注："));
+    QGroupBox* addInfo =
+        addGroup(QStringLiteral("gbAddInfo"), QStringLiteral("附加信息"),
+                 Chooser{u"btnSelectAddInfo", u"选择附加信息", &TFormDefCertPay::ChooseAddInfo}, 6, form);
+    QGroupBox* other = addGroup(QStringLiteral("gbOther"), QStringLiteral("其他信息"), std::nullopt, 4, form);
 
     auto* ok = MakeFiscalButton(QStringLiteral("btnOK"), QStringLiteral("确定"), this);
     ok->setDefault(true);
@@ -65,9 +58,6 @@ TFormDefCertPay::TFormDefCertPay(const AddAnother& addAnother, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &TFormDefCertPay::btnOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(next, &QPushButton::clicked, this, &TFormDefCertPay::btnContinueClick);
-    connect(selectPayer, &QPushButton::clicked, this, &TFormDefCertPay::ChoosePayer);
-    connect(selectPayee, &QPushButton::clicked, this, &TFormDefCertPay::ChoosePayee);
-    connect(selectAddInfo, &QPushButton::clicked, this, &TFormDefCertPay::ChooseAddInfo);
 
     auto* groups = new QGridLayout;
     groups->addWidget(payer, 0, 0);
@@ -85,11 +75,20 @@ TFormDefCertPay::TFormDefCertPay(const AddAnother& addAnother, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QGroupBox* TFormDefCertPay::addGroup(const QString& name, const QString& title, QFormLayout*& form)
+QGroupBox* TFormDefCertPay::addGroup(const QString& name, const QString& title,
+                                     const std::optional<Chooser>& chooser, std::size_t edits,
+                                     QFormLayout*& form)
 {
     auto* group = new QGroupBox(title, this);
     group->setObjectName(name);
     form = new QFormLayout(group);
+    if (chooser) {
+        auto* button =
+            MakeFiscalButton(QString::fromUtf16(chooser->name), QString::fromUtf16(chooser->caption), group);
+        connect(button, &QPushButton::clicked, this, chooser->choose);
+        form->addRow(button);
+    }
+    m_edits.Add(form, edits);
     return group;
 }
 
@@ -106,23 +105,7 @@ bool TFormDefCertPay::Edit(TUserInput& payment, const AddAnother& addAnother, QW
 void TFormDefCertPay::Fill(const TUserInput& payment)
 {
     m_work = payment;
-    edt1->setText(payment.PayAccNo);
-    edt2->setText(payment.PayAccName);
-    edt4->setText(payment.RcvAccNo);
-    edt5->setText(payment.RcvAccName);
-    edt6->setText(payment.PayBankName);
-    edt7->setText(payment.RcvBankName);
-    edt8->setText(payment.RcvUBankNo);
-    edt9->setText(payment.BudgetManage);
-    edt10->setText(payment.FuncType);
-    edt11->setText(payment.EconomyType);
-    edt12->setText(payment.PayoutType);
-    edt13->setText(payment.BudgetSource);
-    edt14->setText(payment.ProjectId);
-    edt15->setText(payment.VoucherNo);
-    edt16->setText(payment.Usage);
-    edt17->setText(payment.Remark);
-    edt18->setText(payment.Amount);
+    m_edits.Show(payment);
     // Anything but 澄行 is another bank: an imported "2-他行" shows as "0-他行", which writes the
     // same "2" into the file.
     cbb1->setCurrentIndex(payment.RcvBankFlag == OurBankFlag() || payment.RcvBankFlag.isEmpty() ? 0 : 1);
@@ -132,24 +115,8 @@ void TFormDefCertPay::Fill(const TUserInput& payment)
 TUserInput TFormDefCertPay::Entered() const
 {
     TUserInput entered = m_work;
-    entered.PayAccNo = edt1->text();
-    entered.PayAccName = edt2->text();
+    m_edits.Read(entered);
     entered.RcvBankFlag = cbb1->currentText();
-    entered.RcvAccNo = edt4->text();
-    entered.RcvAccName = edt5->text();
-    entered.PayBankName = edt6->text();
-    entered.RcvBankName = edt7->text();
-    entered.RcvUBankNo = edt8->text();
-    entered.BudgetManage = edt9->text();
-    entered.FuncType = edt10->text();
-    entered.EconomyType = edt11->text();
-    entered.PayoutType = edt12->text();
-    entered.BudgetSource = edt13->text();
-    entered.ProjectId = edt14->text();
-    entered.VoucherNo = edt15->text();
-    entered.Usage = edt16->text();
-    entered.Remark = edt17->text();
-    entered.Amount = edt18->text();
     entered.AccKind = cbb2->currentText();
     return entered;
 }
@@ -176,12 +143,11 @@ void TFormDefCertPay::btnContinueClick()
 
 void TFormDefCertPay::ChoosePayer()
 {
-    const std::optional<TCertPayer> payer = SelectCertPayer(this);
-    if (!payer)
-        return;
-    edt1->setText(payer->AccNo);
-    edt2->setText(payer->AccName);
-    edt6->setText(payer->CounterName);
+    if (const std::optional<TCertPayer> payer = SelectCertPayer(this))
+        showChosen(this, *payer,
+                   {{u"edt1", &TCertPayer::AccNo},
+                    {u"edt2", &TCertPayer::AccName},
+                    {u"edt6", &TCertPayer::CounterName}});
 }
 
 void TFormDefCertPay::ChoosePayee()
@@ -189,23 +155,23 @@ void TFormDefCertPay::ChoosePayee()
     const std::optional<TCertPayee> payee = SelectCertPayee(this);
     if (!payee)
         return;
-    edt4->setText(payee->AccNo);
-    edt5->setText(payee->AccName);
-    edt7->setText(payee->CounterName);
-    edt8->setText(payee->UBankNo);
+    showChosen(this, *payee,
+               {{u"edt4", &TCertPayee::AccNo},
+                {u"edt5", &TCertPayee::AccName},
+                {u"edt7", &TCertPayee::CounterName},
+                {u"edt8", &TCertPayee::UBankNo}});
     cbb1->setCurrentIndex(payee->IsQRB == u"1" ? 0 : 1);
     cbb2->setCurrentIndex(payee->IsPsnAcc == u"P" ? 1 : 0);
 }
 
 void TFormDefCertPay::ChooseAddInfo()
 {
-    const std::optional<TCertAddInfo> info = SelectCertPayAddInfo(this);
-    if (!info)
-        return;
-    edt9->setText(info->BudgetManage);
-    edt10->setText(info->FuncType);
-    edt11->setText(info->EconomyType);
-    edt12->setText(info->PayoutType);
-    edt13->setText(info->BudgetSource);
-    edt14->setText(info->ProjectId);
+    if (const std::optional<TCertAddInfo> info = SelectCertPayAddInfo(this))
+        showChosen(this, *info,
+                   {{u"edt9", &TCertAddInfo::BudgetManage},
+                    {u"edt10", &TCertAddInfo::FuncType},
+                    {u"edt11", &TCertAddInfo::EconomyType},
+                    {u"edt12", &TCertAddInfo::PayoutType},
+                    {u"edt13", &TCertAddInfo::BudgetSource},
+                    {u"edt14", &TCertAddInfo::ProjectId}});
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "fiscal/fiscalform.h"
 #include "records/fiscal.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFormLayout;
@@ -36,28 +38,21 @@ public:
     void ChooseAddInfo();
 
 private:
-    QGroupBox* addGroup(const QString& name, const QString& title, QFormLayout*& form);
+    // The button that fills a group's edits from a book.
+    struct Chooser
+    {
+        const char16_t* name;
+        const char16_t* caption;
+        void (TFormDefCertPay::*choose)();
+    };
+    // A group holding the next count edits, under its chooser when it has one; form is its layout.
+    QGroupBox* addGroup(const QString& name, const QString& title, const std::optional<Chooser>& chooser,
+                        std::size_t edits, QFormLayout*& form);
     bool checked();
 
     AddAnother m_addAnother;
     TUserInput m_work;
-    QLineEdit* edt1;
-    QLineEdit* edt2;
-    QLineEdit* edt4;
-    QLineEdit* edt5;
-    QLineEdit* edt6;
-    QLineEdit* edt7;
-    QLineEdit* edt8;
-    QLineEdit* edt9;
-    QLineEdit* edt10;
-    QLineEdit* edt11;
-    QLineEdit* edt12;
-    QLineEdit* edt13;
-    QLineEdit* edt14;
-    QLineEdit* edt15;
-    QLineEdit* edt16;
-    QLineEdit* edt17;
-    QLineEdit* edt18;
+    FiscalEdits<TUserInput> m_edits{CertPayFields()};
     QComboBox* cbb1;
     QComboBox* cbb2;
 };

@@ -349,6 +349,56 @@ TEST_F(BatchScreenTest, RejectedListSavesAndHides)
     EXPECT_FALSE(find<QGroupBox>("gbFail")->isVisible());
 }
 
+// Clearing asks first under the screen's caption; it takes the rejected list with it.
+TEST_F(BatchScreenTest, ClearAsksFirstAndTakesTheRejectedList)
+{
+    newPayment([](TFormDefMoney& d) {
+        entry::enter(d, u"6222000011112222"_s, u"6222111100002222"_s, u"货款"_s, u"10"_s);
+    });
+    submit(u"pay12345"_s);
+    ASSERT_TRUE(find<QGroupBox>("gbFail")->isVisible());
+    dialogs.clear();
+    dialogs.answer(DialogAnswer::Cancel);
+    trigger("actClear");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].caption, u"批量制单");
+    EXPECT_EQ(dialogs.shown()[0].text, u"确定要清空所有记录吗?");
+    EXPECT_EQ(dialogs.shown()[0].buttons, DialogButtons::OkCancel);
+    EXPECT_EQ(screen->Model().count(), 1);
+    EXPECT_TRUE(find<QGroupBox>("gbFail")->isVisible());
+
+    dialogs.answer(DialogAnswer::Ok);
+    trigger("actClear");
+    EXPECT_EQ(screen->Model().count(), 0);
+    EXPECT_FALSE(find<QGroupBox>("gbFail")->isVisible());
+    EXPECT_EQ(status(), u"共 0 笔 总金额 0 元");
+    screen.reset();
+    screen = std::make_unique<TFormBatch>();
+    screen->show();
+    EXPECT_EQ(screen->Model().count(), 0); // the emptied batch was saved
+}
+
+// A file that cannot be read is told as an error; the batch stays as it was.
+TEST_F(BatchScreenTest, AnUnreadableImportFileIsToldAndChangesNothing)
+{
+    newPayment([](TFormDefMoney& d) {
+        entry::enter(d, u"6222000011112222"_s, u"6222111100001111"_s, u"货款"_s, u"88.8"_s);
+    });
+    const QString before = lines();
+    for (const QString& name : {u"无此文件.txt"_s, u"无此文件.xlsx"_s}) {
+        SCOPED_TRACE(qPrintable(name));
+        dialogs.clear();
+        dialogs.openFile(dir.file(name));
+        trigger("actImport");
+        ASSERT_EQ(dialogs.shown().size(), 1) << qPrintable(dialogs.texts().join(u'\n'));
+        EXPECT_EQ(dialogs.shown()[0].caption, u"错误");
+        if (name.endsWith(u".txt")) {
+            EXPECT_TRUE(dialogs.shown()[0].text.startsWith(dir.file(name) + u"："_s));
+        }
+        EXPECT_EQ(lines(), before);
+    }
+}
+
 // Rule breaks stop the batch before the password is looked at; the list names every one, and a
 // double click selects the payment. Warnings ask once.
 TEST_F(BatchScreenTest, PreflightListsTheWholeBatchBeforeThePassword)

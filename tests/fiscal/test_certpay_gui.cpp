@@ -7,6 +7,7 @@
 
 #include "fiscalscreentest.h"
 
+#include <QFile>
 #include <QLabel>
 
 namespace {
@@ -329,4 +330,42 @@ TEST_F(CertPayScreen, ContinueAddStopsAtTwoHundred)
     ExpectShown(1, u"中央财政批量支付文件制作"_s, u"已经到了200条,不能再新增!"_s, DialogIcon::Information);
     EXPECT_EQ(dialogs.shown().size(), 2);
     EXPECT_FALSE(Enabled(*screen, u"actNew"_s));
+}
+
+// A file that cannot be read is told as an error; the list stays as it was.
+TEST_F(CertPayScreen, AnUnreadableImportFileIsToldAndChangesNothing)
+{
+    StartWith({FullPayment(1)});
+    for (const QString& name : {u"无此文件.txt"_s, u"无此文件.xls"_s}) {
+        SCOPED_TRACE(qPrintable(name));
+        dialogs.clear();
+        dialogs.openFile(dir.file(name));
+        Trigger(*screen, u"actImport"_s);
+        ASSERT_EQ(dialogs.shown().size(), 1) << qPrintable(dialogs.texts().join(u'\n'));
+        EXPECT_EQ(dialogs.shown()[0].caption, u"错误");
+        EXPECT_EQ(dialogs.shown()[0].icon, DialogIcon::Error);
+        if (name.endsWith(u".txt")) {
+            EXPECT_TRUE(dialogs.shown()[0].text.startsWith(dir.file(name) + u"："_s));
+        }
+        EXPECT_EQ(screen->List().count(), 1);
+    }
+}
+
+// The save dialogs name their suffix, so that the dialog adds it before asking about an existing
+// file; the screen writes exactly the name the dialog returns and never a file it did not ask about.
+TEST_F(CertPayScreen, SaveDialogsCarryTheirDefaultSuffix)
+{
+    StartWith({FullPayment(1)});
+    dir.write(u"导出文件.txt"_s, "kept");
+    dialogs.saveFile(dir.file(u"导出文件"_s));
+    Trigger(*screen, u"actExport"_s);
+    dialogs.saveFile(dir.file(u"表格"_s));
+    Trigger(*screen, u"actExportExcel"_s);
+    ASSERT_EQ(dialogs.fileDialogs().size(), 2);
+    EXPECT_EQ(dialogs.fileDialogs()[0].defaultSuffix, u"txt");
+    EXPECT_EQ(dialogs.fileDialogs()[1].defaultSuffix, u"xls");
+    EXPECT_EQ(dir.read(u"导出文件"_s), CertPayTextBytes({FullPayment(1)}));
+    EXPECT_EQ(dir.read(u"导出文件.txt"_s), "kept");
+    EXPECT_TRUE(QFile::exists(dir.file(u"表格"_s)));
+    EXPECT_FALSE(QFile::exists(dir.file(u"表格.xls"_s)));
 }

@@ -48,13 +48,23 @@ QString firstOfMonth(const QDate& day)
     return day.toString(QStringLiteral("yyyyMM")) + QStringLiteral("01");
 }
 
+// The page numbers of the reply go into the criteria, which paging goes on from.
+std::optional<QString> readDealPage(pugi::xml_node root, QueryFamily family, TDealSelItem& sel,
+                                    TRecordSet& dataSet)
+{
+    const std::optional<QString> error = ReadDealPage(root, family, dataSet);
+    sel.Page = dataSet.Paging.Page;
+    sel.Pages = dataSet.Paging.Pages;
+    return error;
+}
+
 } // namespace
 
 TfmDealBrowserFileLink::TfmDealBrowserFileLink(QWidget* parent)
-    : TOnlineQueryForm(QStringLiteral("交易流水联机查询"),
-                       {QStringLiteral("查询交易流水"), "SpeedButtonPreview", "SpeedButtonPrint",
-                        "SpeedButtonDownload", QStringLiteral("下载上次查询的交易流水到Excel")},
-                       parent)
+    : TPagedQueryForm(QStringLiteral("交易流水联机查询"),
+                      {QStringLiteral("查询交易流水"), "SpeedButtonPreview", "SpeedButtonPrint",
+                       "SpeedButtonDownload", QStringLiteral("下载上次查询的交易流水到Excel")},
+                      {&DealPageBody, &readDealPage, &DealDownloadBody}, parent)
 {
     setObjectName(QStringLiteral("fmDealBrowserFileLink"));
     DefineDealFields(m_dataSet);
@@ -167,41 +177,9 @@ TDealInputs TfmDealBrowserFileLink::inputs() const
     return in;
 }
 
-void TfmDealBrowserFileLink::SpeedButtonQueryClick()
+std::variant<TDealSelItem, QueryInputProblem> TfmDealBrowserFileLink::MakeSelItem() const
 {
-    if (!EnsureOnline())
-        return;
-    const auto made = MakeDealSelItem(Family(), inputs());
-    if (const auto* problem = std::get_if<QueryInputProblem>(&made)) {
-        ShowProblem(*problem);
-        return;
-    }
-    query(std::get<TDealSelItem>(made));
-}
-
-void TfmDealBrowserFileLink::QueryPage(int pageDelta)
-{
-    TDealSelItem sel = selItem;
-    sel.Page += pageDelta;
-    query(sel);
-}
-
-void TfmDealBrowserFileLink::query(TDealSelItem sel)
-{
-    const TRequestGuard busy(this);
-    try {
-        const QueryFamily family = Family();
-        const ReplyDocument reply = PostForm(PathFor(family), DealPageBody(family, sel));
-        const std::optional<QString> error = ReadDealPage(reply.Root(), family, m_dataSet);
-        sel.Page = m_dataSet.Paging.Page;
-        sel.Pages = m_dataSet.Paging.Pages;
-        selItem = sel; // read, in part at least: the rows shown now come from this reply
-        if (error)
-            ShowError(*error);
-    } catch (const EResponseError& error) {
-        ShowResponseError(error);
-    }
-    UpdatePaging();
+    return MakeDealSelItem(Family(), inputs());
 }
 
 bool TfmDealBrowserFileLink::HasResults() const
@@ -234,22 +212,7 @@ void TfmDealBrowserFileLink::RowClicked(int row)
     }
 }
 
-QString TfmDealBrowserFileLink::PanelText(const QString& name) const
-{
-    return m_panel->Text(name);
-}
-
-void TfmDealBrowserFileLink::PreviewClick()
-{
-    showReceipt(false);
-}
-
-void TfmDealBrowserFileLink::PrintClick()
-{
-    showReceipt(true);
-}
-
-void TfmDealBrowserFileLink::showReceipt(bool print)
+void TfmDealBrowserFileLink::ShowReceipt(bool print)
 {
     auto text = [this](const char* name) { return m_panel->Text(QString::fromLatin1(name)); };
     if (text("stxtPayAcc").trimmed().isEmpty()) {
@@ -312,22 +275,5 @@ void TfmDealBrowserFileLink::DownloadClick()
         ShowMessage(QueryFirstMessage());
         return;
     }
-    RunShowingResponseErrors([this] {
-        const QueryFamily family = Family();
-        PostDownload(PathFor(family), DealDownloadBody(family, selItem));
-    });
-}
-
-TPageFetch TfmDealBrowserFileLink::ExportFetch()
-{
-    return
-        [family = Family(), sel = selItem](int page, TRecordSet& dataSet) mutable -> std::optional<QString> {
-            sel.Page = page;
-            try {
-                const ReplyDocument reply = PostForm(PathFor(family), DealPageBody(family, sel));
-                return ReadDealPage(reply.Root(), family, dataSet);
-            } catch (const EResponseError& error) {
-                return error.Message();
-            }
-        };
+    DownloadSelection();
 }

@@ -50,10 +50,10 @@ TReceiptPanel* makePanel(QWidget* parent)
 } // namespace
 
 TfmDetailBrowserFileLink::TfmDetailBrowserFileLink(QWidget* parent)
-    : TOnlineQueryForm(QStringLiteral("账户明细联机查询"),
-                       {QStringLiteral("查询账户明细"), "FlatButtonPreview", "FlatButtonPrint",
-                        "FlatButtonDownload", QStringLiteral("导出历史交易数据到Excel")},
-                       parent)
+    : TPagedQueryForm(QStringLiteral("账户明细联机查询"),
+                      {QStringLiteral("查询账户明细"), "FlatButtonPreview", "FlatButtonPrint",
+                       "FlatButtonDownload", QStringLiteral("导出历史交易数据到Excel")},
+                      {&DetailPageBody, &ReadDetailPage, &DetailDownloadBody}, parent)
 {
     setObjectName(QStringLiteral("fmDetailBrowserFileLink"));
     DefineDetailFields(m_dataSet);
@@ -138,6 +138,10 @@ void TfmDetailBrowserFileLink::Reset()
     for (QLineEdit* edit : {edtStartMoney, edtEndMoney, edtRevName, edtRevAcc, edtReMark})
         edit->clear();
     ClearResults();
+    // The paging buttons follow the stored criteria, which a reset keeps: a query failing
+    // afterwards leaves them as the last reply set them.
+    m_dataSet.Paging.Page = m_selItem.Page;
+    m_dataSet.Paging.Pages = m_selItem.Pages;
 }
 
 void TfmDetailBrowserFileLink::cmbAccChange()
@@ -183,41 +187,9 @@ TDetailInputs TfmDetailBrowserFileLink::inputs() const
     return in;
 }
 
-void TfmDetailBrowserFileLink::SpeedButtonQueryClick()
+std::variant<TDetailSelItem, QueryInputProblem> TfmDetailBrowserFileLink::MakeSelItem() const
 {
-    if (!EnsureOnline())
-        return;
-    const auto made = MakeDetailSelItem(Family(), inputs());
-    if (const auto* problem = std::get_if<QueryInputProblem>(&made)) {
-        ShowProblem(*problem);
-        return;
-    }
-    query(std::get<TDetailSelItem>(made));
-}
-
-void TfmDetailBrowserFileLink::QueryPage(int pageDelta)
-{
-    TDetailSelItem sel = SelItem_;
-    sel.Page += pageDelta;
-    query(sel);
-}
-
-void TfmDetailBrowserFileLink::query(TDetailSelItem sel)
-{
-    const TRequestGuard busy(this);
-    try {
-        const QueryFamily family = Family();
-        const ReplyDocument reply = PostForm(PathFor(family), DetailPageBody(family, sel));
-        const std::optional<QString> error = ReadDetailPage(reply.Root(), family, sel, m_dataSet);
-        SelItem_ = sel; // read, in part at least: the rows shown now come from this reply
-        if (error)
-            ShowError(*error);
-    } catch (const EResponseError& error) {
-        ShowResponseError(error);
-    }
-    m_dataSet.Paging.Page = SelItem_.Page;
-    m_dataSet.Paging.Pages = SelItem_.Pages;
-    UpdatePaging();
+    return MakeDetailSelItem(Family(), inputs());
 }
 
 bool TfmDetailBrowserFileLink::HasResults() const
@@ -231,22 +203,7 @@ void TfmDetailBrowserFileLink::RowClicked(int row)
         m_panel->SetTexts(DetailPanelFor(m_dataSet, row));
 }
 
-QString TfmDetailBrowserFileLink::PanelText(const QString& name) const
-{
-    return m_panel->Text(name);
-}
-
-void TfmDetailBrowserFileLink::PreviewClick()
-{
-    showReceipt(false);
-}
-
-void TfmDetailBrowserFileLink::PrintClick()
-{
-    showReceipt(true);
-}
-
-void TfmDetailBrowserFileLink::showReceipt(bool print)
+void TfmDetailBrowserFileLink::ShowReceipt(bool print)
 {
     if (m_panel->Text(QStringLiteral("stxtPayAcc")).trimmed().isEmpty()) {
         Warn(print ? QStringLiteral("请选择要打印的数据!") : QStringLiteral("请选择要预览的数据!"),
@@ -307,27 +264,16 @@ void TfmDetailBrowserFileLink::showReceipt(bool print)
 void TfmDetailBrowserFileLink::DownloadClick()
 {
     if (const std::optional<QString> problem = CheckDetailDownload(
-            Session().Online, m_dataSet.CurrentText(QStringLiteral("交易日期")), SelItem_)) {
+            Session().Online, m_dataSet.CurrentText(QStringLiteral("交易日期")), m_selItem)) {
         ShowMessage(*problem);
         return;
     }
-    RunShowingResponseErrors([this] {
-        const QueryFamily family = Family();
-        PostDownload(PathFor(family), DetailDownloadBody(family, SelItem_));
-    });
+    DownloadSelection();
 }
 
 TPageFetch TfmDetailBrowserFileLink::ExportFetch()
 {
-    TDetailSelItem first = SelItem_;
+    TDetailSelItem first = m_selItem;
     first.PostStr.clear(); // the pages are walked again from the start, each with the key before it
-    return [family = Family(), sel = first](int page, TRecordSet& dataSet) mutable -> std::optional<QString> {
-        sel.Page = page;
-        try {
-            const ReplyDocument reply = PostForm(PathFor(family), DetailPageBody(family, sel));
-            return ReadDetailPage(reply.Root(), family, sel, dataSet);
-        } catch (const EResponseError& error) {
-            return error.Message();
-        }
-    };
+    return FetchPagesFrom(first);
 }

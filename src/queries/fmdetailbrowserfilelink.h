@@ -1,7 +1,7 @@
 #pragma once
 
 #include "queries/detailquery.h"
-#include "queries/onlinequeryform.h"
+#include "queries/pagedqueryform.h"
 #include "queries/receiptreport.h"
 
 #include <vector>
@@ -12,37 +12,30 @@ class QRadioButton;
 
 // 账户明细联机查询 (screen code 6): the booked entries of one account over at most three months,
 // page by page, as a spreadsheet download, and one of them as an electronic receipt.
-class TfmDetailBrowserFileLink : public TOnlineQueryForm
+class TfmDetailBrowserFileLink : public TPagedQueryForm<TDetailSelItem>
 {
     Q_OBJECT
 public:
     explicit TfmDetailBrowserFileLink(QWidget* parent = nullptr);
     ~TfmDetailBrowserFileLink() override;
 
-    const TDetailSelItem& SelItem() const { return SelItem_; }
-    QString PanelText(const QString& name) const;
-
-    void SpeedButtonQueryClick() override;
-    void PreviewClick() override;
-    void PrintClick() override;
     void DownloadClick() override;
     void cmbAccChange();
 
 protected:
     void Reset() override;
     void LoadAccounts() override;
-    void QueryPage(int pageDelta) override;
+    std::variant<TDetailSelItem, QueryInputProblem> MakeSelItem() const override;
     bool HasResults() const override;
     void RowClicked(int row) override;
+    // Asks for the reprint count first.
+    void ShowReceipt(bool print) override;
     TPageFetch ExportFetch() override;
 
 private:
     QWidget* buildCriteria();
-    void query(TDetailSelItem sel);
     TDetailInputs inputs() const;
-    void showReceipt(bool print);
 
-    TDetailSelItem SelItem_;
     TDetailReceiptReport m_report;    // kept, as its reprint counter moves on with each print
     std::vector<TACCItem> m_accounts; // the entries of cmbAcc, in order
     QComboBox* cmbAcc;

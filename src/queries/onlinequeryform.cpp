@@ -201,6 +201,21 @@ void TOnlineQueryForm::Button2Click()
     Page(+1);
 }
 
+void TOnlineQueryForm::PreviewClick()
+{
+    ShowReceipt(false);
+}
+
+void TOnlineQueryForm::PrintClick()
+{
+    ShowReceipt(true);
+}
+
+QString TOnlineQueryForm::PanelText(const QString& name) const
+{
+    return m_panel->Text(name);
+}
+
 void TOnlineQueryForm::RzShapeButton2Click()
 {
     grbSel->setVisible(!grbSel->isVisible());

@@ -31,6 +31,9 @@ public:
     void Button1Click();
     void Button2Click();
     void ExportAllClick();
+    void PreviewClick();
+    void PrintClick();
+    QString PanelText(const QString& name) const;
 
 protected:
     // Control names of the tool buttons, which differ between the screens.
@@ -80,8 +83,8 @@ protected:
     virtual void QueryPage(int pageDelta) = 0;
     virtual bool HasResults() const = 0;
     virtual void RowClicked(int row) = 0;
-    virtual void PreviewClick() = 0;
-    virtual void PrintClick() = 0;
+    // Fills the receipt report from the panel and prints or previews it.
+    virtual void ShowReceipt(bool print) = 0;
     virtual void DownloadClick() = 0;
     // A fetch of the stored criteria's pages for 导出全部, each into the given data set.
     virtual TPageFetch ExportFetch() = 0;

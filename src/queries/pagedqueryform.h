@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/dialogs.h"
+#include "queries/onlinequeryform.h"
+#include "queries/querybodies.h"
+#include "server/request.h"
+#include "shell/disabledwhile.h"
+
+#include <optional>
+#include <variant>
+
+#include <pugixml.hpp>
+
+// How a screen's pages are asked for and read: page makes the request for the page the criteria
+// name, read takes the reply's rows into a data set and what it hands back (page numbers, keys)
+// into the criteria, download makes the request for the whole selection as a file.
+template <typename Sel> struct TPageRequest
+{
+    FormBody (*page)(QueryFamily family, const Sel& sel);
+    std::optional<QString> (*read)(pugi::xml_node root, QueryFamily family, Sel& sel, TRecordSet& dataSet);
+    FormBody (*download)(QueryFamily family, const Sel& sel);
+
+    // One page; throws EResponseError as PostForm does.
+    std::optional<QString> fetch(QueryFamily family, Sel& sel, TRecordSet& dataSet) const
+    {
+        const ReplyDocument reply = PostForm(PathFor(family), page(family, sel));
+        return read(reply.Root(), family, sel, dataSet);
+    }
+};
+
+// An online query screen over stored criteria of type Sel: the query button, the paging, the
+// download and the export's pages go the same way on both screens; they differ in how the
+// criteria are made from the inputs and in the requests of TPageRequest.
+template <typename Sel> class TPagedQueryForm : public TOnlineQueryForm
+{
+public:
+    const Sel& SelItem() const { return m_selItem; }
+
+    void SpeedButtonQueryClick() override
+    {
+        if (!EnsureOnline())
+            return; // the account list reloads on logging on, so the inputs are read only after it
+        const std::variant<Sel, QueryInputProblem> made = MakeSelItem();
+        if (const auto* problem = std::get_if<QueryInputProblem>(&made)) {
+            ShowProblem(*problem);
+            return;
+        }
+        query(std::get<Sel>(made));
+    }
+
+protected:
+    TPagedQueryForm(const QString& caption, const ToolNames& names, const TPageRequest<Sel>& request,
+                    QWidget* parent)
+        : TOnlineQueryForm(caption, names, parent), m_request(request)
+    {}
+
+    // The criteria of the inputs as the clerk left them, or the first failed check.
+    virtual std::variant<Sel, QueryInputProblem> MakeSelItem() const = 0;
+
+    void QueryPage(int pageDelta) override
+    {
+        Sel sel = m_selItem;
+        sel.Page += pageDelta;
+        query(sel);
+    }
+
+    // Posts the download of the stored criteria's selection (the window stays enabled).
+    void DownloadSelection()
+    {
+        RunShowingResponseErrors([this] {
+            const QueryFamily family = Family();
+            PostDownload(PathFor(family), m_request.download(family, m_selItem));
+        });
+    }
+
+    // The pages of 导出全部 from the criteria first on, each page sent with what the one before
+    // it handed back.
+    TPageFetch FetchPagesFrom(Sel first) const
+    {
+        return [request = m_request, family = Family(),
+                sel = std::move(first)](int page, TRecordSet& dataSet) mutable -> std::optional<QString> {
+            sel.Page = page;
+            try {
+                return request.fetch(family, sel, dataSet);
+            } catch (const EResponseError& error) {
+                return error.Message();
+            }
+        };
+    }
+    TPageFetch ExportFetch() override { return FetchPagesFrom(m_selItem); }
+
+    Sel m_selItem;
+
+private:
+    void query(Sel sel)
+    {
+        const TRequestGuard busy(this);
+        try {
+            const std::optional<QString> error = m_request.fetch(Family(), sel, m_dataSet);
+            m_selItem = sel; // read, in part at least: the rows shown now come from this reply
+            if (error)
+                ShowError(*error);
+        } catch (const EResponseError& error) {
+            ShowResponseError(error);
+        }
+        UpdatePaging();
+    }
+
+    TPageRequest<Sel> m_request;
+};

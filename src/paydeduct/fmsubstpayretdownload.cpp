@@ -12,6 +12,7 @@
 #include "shell/disabledwhile.h"
 #include "shell/formmain.h"
 #include "shell/querygrid.h"
+#include "shell/screenshow.h"
 #include "shell/session.h"
 
 #include <QComboBox>
@@ -24,8 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -223,14 +222,12 @@ void TFormSubstPayRetDownLoad::buildConditions(QGroupBox* group)
 void TFormSubstPayRetDownLoad::showEvent(QShowEvent* event)
 {
     TFormOriginal::showEvent(event);
-    if (event->spontaneous())
-        return;
-    Reset();
-    // The screen shows first; the bank is asked once it is on screen.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && EnsureOnline())
-            LoadLists();
-    });
+    ResetOnShow(
+        this, event, [this] { Reset(); },
+        [this] {
+            if (EnsureOnline())
+                LoadLists();
+        });
 }
 
 void TFormSubstPayRetDownLoad::Reset()

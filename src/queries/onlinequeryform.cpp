@@ -6,6 +6,7 @@
 #include "shell/datamain.h"
 #include "shell/formmain.h"
 #include "shell/querygrid.h"
+#include "shell/screenshow.h"
 #include "shell/session.h"
 
 #include <QGridLayout>
@@ -15,9 +16,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -224,16 +223,14 @@ void TOnlineQueryForm::RzShapeButton2Click()
 void TOnlineQueryForm::showEvent(QShowEvent* event)
 {
     TFormOriginal::showEvent(event);
-    if (event->spontaneous())
-        return;
-    Reset();
-    // The screen shows first; the bank is asked once it is on screen.
-    QTimer::singleShot(0, this, [this] {
-        if (Session().Online && isVisible()) {
-            ShowFamilyChoices();
-            LoadAccounts();
-        }
-    });
+    ResetOnShow(
+        this, event, [this] { Reset(); },
+        [this] {
+            if (Session().Online) {
+                ShowFamilyChoices();
+                LoadAccounts();
+            }
+        });
 }
 
 void TOnlineQueryForm::ExportAllClick()

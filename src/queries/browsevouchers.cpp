@@ -60,6 +60,27 @@ enum DetailValue
     vValueCount
 };
 
+// The fields both kinds of voucher show as they are: the band's item, and where its value stands
+// in the transfer values and in the detail values.
+struct SharedField
+{
+    QString TVoucherBand::*item;
+    int transfer;
+    int detail;
+};
+const SharedField kSharedFields[] = {
+    {&TVoucherBand::qrlblpzno, tVoucherNo, vVoucherNo},
+    {&TVoucherBand::rtfzhName, tPayerName, vPayerName},
+    {&TVoucherBand::qrlblbfNo, tPayerAccNo, vPayerAccNo},
+    {&TVoucherBand::rtcounterName, tPayerBank, vPayerBank},
+    {&TVoucherBand::rtdfzhName, tPayeeName, vPayeeName},
+    {&TVoucherBand::qrlbldfNo, tPayeeAccNo, vPayeeAccNo},
+    {&TVoucherBand::rtdfcounterName, tPayeeBank, vPayeeBank},
+    {&TVoucherBand::qrlblUse, tUse, vUse},
+    {&TVoucherBand::QRLbmem1, tMemo1, vMemo1},
+    {&TVoucherBand::QRLbmem2, tMemo2, vMemo2},
+};
+
 QString valueAt(const QStringList& values, int index)
 {
     return index < values.size() ? values[index] : QString();
@@ -68,6 +89,19 @@ QString valueAt(const QStringList& values, int index)
 QString capitals(const QString& amount)
 {
     return QStringLiteral("人民币") + AmountToCapitals(amount.trimmed()).value_or(QString());
+}
+
+// The band with the fields both kinds show, their values at place (SharedField::transfer or
+// ::detail) and the amount at amountPlace.
+TVoucherBand sharedBand(const QStringList& values, int SharedField::*place, int amountPlace)
+{
+    TVoucherBand band;
+    for (const SharedField& field : kSharedFields)
+        band.*field.item = valueAt(values, field.*place);
+    const QString amount = valueAt(values, amountPlace);
+    band.rtmoney = capitals(amount);
+    band.qrlbl1 = QStringLiteral("￥") + amount;
+    return band;
 }
 
 } // namespace
@@ -138,20 +172,8 @@ bool TransferVoucherBand(const QStringList& values, bool showStatus, TVoucherBan
             *error = QStringLiteral("制单时间“%1”不是日期时间，无法打印凭证。").arg(valueAt(values, tMadeAt));
         return false;
     }
-    band = TVoucherBand();
+    band = sharedBand(values, &SharedField::transfer, tAmount);
     band.qrlbltradeDate = *date;
-    band.qrlblpzno = valueAt(values, tVoucherNo);
-    band.rtfzhName = valueAt(values, tPayerName);
-    band.qrlblbfNo = valueAt(values, tPayerAccNo);
-    band.rtcounterName = valueAt(values, tPayerBank);
-    band.rtdfzhName = valueAt(values, tPayeeName);
-    band.qrlbldfNo = valueAt(values, tPayeeAccNo);
-    band.rtdfcounterName = valueAt(values, tPayeeBank);
-    band.rtmoney = capitals(valueAt(values, tAmount));
-    band.qrlbl1 = QStringLiteral("￥") + valueAt(values, tAmount);
-    band.qrlblUse = valueAt(values, tUse);
-    band.QRLbmem1 = valueAt(values, tMemo1);
-    band.QRLbmem2 = valueAt(values, tMemo2);
     if (showStatus)
         band.QRLblsta = QStringLiteral("凭证状态[") + valueAt(values, tState) + u']';
     band.QRLabel22 = QStringLiteral("主管：");
@@ -165,20 +187,8 @@ bool TransferVoucherBand(const QStringList& values, bool showStatus, TVoucherBan
 
 TVoucherBand DetailVoucherBand(const QStringList& values)
 {
-    TVoucherBand band;
+    TVoucherBand band = sharedBand(values, &SharedField::detail, vAmount);
     band.qrlbltradeDate = valueAt(values, vDate);
-    band.qrlblpzno = valueAt(values, vVoucherNo);
-    band.qrlblbfNo = valueAt(values, vPayerAccNo);
-    band.rtfzhName = valueAt(values, vPayerName);
-    band.rtcounterName = valueAt(values, vPayerBank);
-    band.qrlbldfNo = valueAt(values, vPayeeAccNo);
-    band.rtdfzhName = valueAt(values, vPayeeName);
-    band.rtdfcounterName = valueAt(values, vPayeeBank);
-    band.rtmoney = capitals(valueAt(values, vAmount));
-    band.qrlbl1 = QStringLiteral("￥") + valueAt(values, vAmount);
-    band.qrlblUse = valueAt(values, vUse);
-    band.QRLbmem1 = valueAt(values, vMemo1);
-    band.QRLbmem2 = valueAt(values, vMemo2);
     return band;
 }
 

@@ -54,21 +54,13 @@ template <typename Read> std::optional<QString> guarded(Read&& read)
     }
 }
 
-QString flagText(const QString& flag)
+// The text of a "0" or "1" code of a reply; empty for any other code.
+QString codeText(const QString& code, const QString& zero, const QString& one)
 {
-    if (flag == u"0")
-        return QStringLiteral("借方");
-    if (flag == u"1")
-        return QStringLiteral("贷方");
-    return {};
-}
-
-QString cashMarkText(const QString& oid)
-{
-    if (oid == u"0")
-        return QStringLiteral("钞户");
-    if (oid == u"1")
-        return QStringLiteral("汇户");
+    if (code == u"0")
+        return zero;
+    if (code == u"1")
+        return one;
     return {};
 }
 
@@ -136,7 +128,8 @@ void readDetailItem(pugi::xml_node item, QueryFamily family, TRecordSet& dataSet
     row.set(QStringLiteral("交易时间"), text(item, "TRANSTIME"));
     row.set(QStringLiteral("凭证种类"), text(item, "CREDITTYPE"));
     row.set(QStringLiteral("凭证号"), text(item, "CREDITNO"));
-    row.set(QStringLiteral("借贷标志"), flagText(text(item, "FLAG")));
+    row.set(QStringLiteral("借贷标志"),
+            codeText(text(item, "FLAG"), QStringLiteral("借方"), QStringLiteral("贷方")));
     row.setAmount(QStringLiteral("发生额"), amount(text(item, "FMONEY"), "FMONEY"));
     row.setAmount(QStringLiteral("余额"), amount(FixTwoDecimals(text(item, "YMONEY")), "YMONEY"));
     row.set(QStringLiteral("对方户名"), text(item, "REVACCNAME"));
@@ -149,7 +142,8 @@ void readDetailItem(pugi::xml_node item, QueryFamily family, TRecordSet& dataSet
     row.set(QStringLiteral("账户明细编号"), accSeqNo);
     row.set(QStringLiteral("账户明细编号-交易流水号"), accSeqNo + u'-' + seqNo);
     row.set(QStringLiteral("交易流水号"), seqNo);
-    row.set(QStringLiteral("钞汇标志"), cashMarkText(text(item, "OID")));
+    row.set(QStringLiteral("钞汇标志"),
+            codeText(text(item, "OID"), QStringLiteral("钞户"), QStringLiteral("汇户")));
     row.set(QStringLiteral("付款单位"), text(item, "ACCNAME"));
     row.set(QStringLiteral("付款账号"), text(item, "ACCNO"));
     row.set(QStringLiteral("付款开户行"), text(item, "ACCBANK"));

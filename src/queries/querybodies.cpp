@@ -29,33 +29,37 @@ FormBody headAndTail(const QString& txCode)
     return body;
 }
 
-// The flow criteria of the newer family, shared by the page query and the download.
-void addV6DealCriteria(FormBody& body, const TDealSelItem& sel)
+// The flow criteria, shared by the page query and the download: both families send the same
+// fields in the same order, each under its family's name.
+struct DealCriterion
 {
-    body.add(QStringLiteral("Pcs_St"), sel.Status)
-        .add(QStringLiteral("Enqr_Dt_TpCd"), sel.DateType)
-        .add(QStringLiteral("Enqr_StDt"), sel.BeginDate)
-        .add(QStringLiteral("Enqr_CODt"), sel.EndDate)
-        .add(QStringLiteral("Enqr_Strt_Amt"), sel.StartMoney)
-        .add(QStringLiteral("Tmt_Amt"), sel.EndMoney)
-        .add(QStringLiteral("Vchr_No"), sel.CreditNo)
-        .addUtf8(QStringLiteral("RcvPtAc_Nm"), sel.RevName)
-        .add(QStringLiteral("RcvPrt_Cst_AccNo"), sel.RevAcc)
-        .add(QStringLiteral("Pyr_Cst_AccNo"), sel.PayAccNo);
-}
+    QString TDealSelItem::*value;
+    const char* v6;
+    const char* v5;
+    bool utf8InV6 = false;
+};
+const DealCriterion kDealCriteria[] = {
+    {&TDealSelItem::Status, "Pcs_St", "DJTYPE"},
+    {&TDealSelItem::DateType, "Enqr_Dt_TpCd", "DATE_TYPE"},
+    {&TDealSelItem::BeginDate, "Enqr_StDt", "BEGINDATE"},
+    {&TDealSelItem::EndDate, "Enqr_CODt", "ENDDATE"},
+    {&TDealSelItem::StartMoney, "Enqr_Strt_Amt", "STARTMONEY"},
+    {&TDealSelItem::EndMoney, "Tmt_Amt", "ENDMONEY"},
+    {&TDealSelItem::CreditNo, "Vchr_No", "CREDITNO"},
+    {&TDealSelItem::RevName, "RcvPtAc_Nm", "REVNAME", true},
+    {&TDealSelItem::RevAcc, "RcvPrt_Cst_AccNo", "REVACCNO"},
+    {&TDealSelItem::PayAccNo, "Pyr_Cst_AccNo", "ACCNO"},
+};
 
-void addV5DealCriteria(FormBody& body, const TDealSelItem& sel)
+void addDealCriteria(FormBody& body, QueryFamily family, const TDealSelItem& sel)
 {
-    body.add(QStringLiteral("DJTYPE"), sel.Status)
-        .add(QStringLiteral("DATE_TYPE"), sel.DateType)
-        .add(QStringLiteral("BEGINDATE"), sel.BeginDate)
-        .add(QStringLiteral("ENDDATE"), sel.EndDate)
-        .add(QStringLiteral("STARTMONEY"), sel.StartMoney)
-        .add(QStringLiteral("ENDMONEY"), sel.EndMoney)
-        .add(QStringLiteral("CREDITNO"), sel.CreditNo)
-        .add(QStringLiteral("REVNAME"), sel.RevName)
-        .add(QStringLiteral("REVACCNO"), sel.RevAcc)
-        .add(QStringLiteral("ACCNO"), sel.PayAccNo);
+    for (const DealCriterion& criterion : kDealCriteria) {
+        const QString name = code(family, criterion.v6, criterion.v5);
+        if (isV6(family) && criterion.utf8InV6)
+            body.addUtf8(name, sel.*criterion.value);
+        else
+            body.add(name, sel.*criterion.value);
+    }
 }
 
 void addV6DetailCriteria(FormBody& body, const TDetailSelItem& sel)
@@ -113,10 +117,7 @@ FormBody DealAccountsBody(QueryFamily family)
 FormBody DealPageBody(QueryFamily family, const TDealSelItem& sel)
 {
     FormBody body = headAndTail(code(family, "NN4101", "671901"));
-    if (isV6(family))
-        addV6DealCriteria(body, sel);
-    else
-        addV5DealCriteria(body, sel);
+    addDealCriteria(body, family, sel);
     body.add(QStringLiteral("PAGE"), QString::number(sel.Page));
     return body;
 }
@@ -125,10 +126,7 @@ FormBody DealDownloadBody(QueryFamily family, const TDealSelItem& sel)
 {
     FormBody body = head(code(family, "NN4102", "671905"));
     body.add(QStringLiteral("PT_LANGUAGE"), QStringLiteral("CN"));
-    if (isV6(family))
-        addV6DealCriteria(body, sel);
-    else
-        addV5DealCriteria(body, sel);
+    addDealCriteria(body, family, sel);
     body.add(QStringLiteral("radiobutton"), QStringLiteral("3"))
         .add(QStringLiteral("ISALL"), QStringLiteral("1"))
         .add(QStringLiteral("clientFileName"), sel.BeginDate + QStringLiteral("--") + sel.EndDate + u".xls");

@@ -64,11 +64,12 @@ TfmDealBrowserFileLink::TfmDealBrowserFileLink(QWidget* parent)
     : TPagedQueryForm(QStringLiteral("交易流水联机查询"),
                       {QStringLiteral("查询交易流水"), "SpeedButtonPreview", "SpeedButtonPrint",
                        "SpeedButtonDownload", QStringLiteral("下载上次查询的交易流水到Excel")},
-                      {&DealPageBody, &readDealPage, &DealDownloadBody}, parent)
+                      {&MakeDealSelItem, &DealPageBody, &readDealPage, &DealDownloadBody}, parent)
 {
     setObjectName(QStringLiteral("fmDealBrowserFileLink"));
     DefineDealFields(m_dataSet);
-    Build(buildCriteria(), makePanel(this), DealGridColumns(), QStringLiteral("DealBrowserFileLink"),
+    Build(buildCriteria(), makePanel(this), DealGridColumns(), QStringLiteral("凭证号"),
+          QStringLiteral("DealBrowserFileLink"),
           QStringLiteral("提示：转账流水查询支持查询网上银行提交的转账交易信息"));
     Reset();
 }
@@ -175,16 +176,6 @@ TDealInputs TfmDealBrowserFileLink::inputs() const
     const int entry = cmbAcc->currentIndex() - 1;
     in.Account = entry >= 0 && entry < int(m_accounts.size()) ? &m_accounts[size_t(entry)] : nullptr;
     return in;
-}
-
-std::variant<TDealSelItem, QueryInputProblem> TfmDealBrowserFileLink::MakeSelItem() const
-{
-    return MakeDealSelItem(Family(), inputs());
-}
-
-bool TfmDealBrowserFileLink::HasResults() const
-{
-    return !m_dataSet.CurrentText(QStringLiteral("凭证号")).isEmpty();
 }
 
 void TfmDealBrowserFileLink::RowClicked(int row)

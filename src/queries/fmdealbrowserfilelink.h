@@ -11,7 +11,7 @@ class QLineEdit;
 
 // 交易流水联机查询 (screen code 7): the transfers the customer submitted through online banking,
 // page by page, as a spreadsheet download, and one of them as an electronic receipt.
-class TfmDealBrowserFileLink : public TPagedQueryForm<TDealSelItem>
+class TfmDealBrowserFileLink : public TPagedQueryForm<TDealSelItem, TDealInputs>
 {
     Q_OBJECT
 public:
@@ -24,15 +24,13 @@ protected:
     void Reset() override;
     void LoadAccounts() override;
     void ShowFamilyChoices() override;
-    std::variant<TDealSelItem, QueryInputProblem> MakeSelItem() const override;
-    bool HasResults() const override;
+    TDealInputs inputs() const override;
     void RowClicked(int row) override;
     // Asks for the print count first.
     void ShowReceipt(bool print) override;
 
 private:
     QWidget* buildCriteria();
-    TDealInputs inputs() const;
 
     TTransferReceiptReport m_report;  // kept, as its reprint line moves on with each print
     std::vector<TACCItem> m_accounts; // the entries of cmbAcc after the first, in order

@@ -53,11 +53,12 @@ TfmDetailBrowserFileLink::TfmDetailBrowserFileLink(QWidget* parent)
     : TPagedQueryForm(QStringLiteral("账户明细联机查询"),
                       {QStringLiteral("查询账户明细"), "FlatButtonPreview", "FlatButtonPrint",
                        "FlatButtonDownload", QStringLiteral("导出历史交易数据到Excel")},
-                      {&DetailPageBody, &ReadDetailPage, &DetailDownloadBody}, parent)
+                      {&MakeDetailSelItem, &DetailPageBody, &ReadDetailPage, &DetailDownloadBody}, parent)
 {
     setObjectName(QStringLiteral("fmDetailBrowserFileLink"));
     DefineDetailFields(m_dataSet);
-    Build(buildCriteria(), makePanel(this), DetailGridColumns(), QStringLiteral("DetailBrowserFileLink"));
+    Build(buildCriteria(), makePanel(this), DetailGridColumns(), QStringLiteral("交易日期"),
+          QStringLiteral("DetailBrowserFileLink"));
     grbSel->setEnabled(false);
     // The account box sits above the criteria it unlocks.
     auto* accountRow = new QHBoxLayout;
@@ -185,16 +186,6 @@ TDetailInputs TfmDetailBrowserFileLink::inputs() const
     in.RevAcc = edtRevAcc->text();
     in.Remark = edtReMark->text();
     return in;
-}
-
-std::variant<TDetailSelItem, QueryInputProblem> TfmDetailBrowserFileLink::MakeSelItem() const
-{
-    return MakeDetailSelItem(Family(), inputs());
-}
-
-bool TfmDetailBrowserFileLink::HasResults() const
-{
-    return !m_dataSet.CurrentText(QStringLiteral("交易日期")).isEmpty();
 }
 
 void TfmDetailBrowserFileLink::RowClicked(int row)

@@ -12,7 +12,7 @@ class QRadioButton;
 
 // 账户明细联机查询 (screen code 6): the booked entries of one account over at most three months,
 // page by page, as a spreadsheet download, and one of them as an electronic receipt.
-class TfmDetailBrowserFileLink : public TPagedQueryForm<TDetailSelItem>
+class TfmDetailBrowserFileLink : public TPagedQueryForm<TDetailSelItem, TDetailInputs>
 {
     Q_OBJECT
 public:
@@ -25,8 +25,7 @@ public:
 protected:
     void Reset() override;
     void LoadAccounts() override;
-    std::variant<TDetailSelItem, QueryInputProblem> MakeSelItem() const override;
-    bool HasResults() const override;
+    TDetailInputs inputs() const override;
     void RowClicked(int row) override;
     // Asks for the reprint count first.
     void ShowReceipt(bool print) override;
@@ -34,7 +33,6 @@ protected:
 
 private:
     QWidget* buildCriteria();
-    TDetailInputs inputs() const;
 
     TDetailReceiptReport m_report;    // kept, as its reprint counter moves on with each print
     std::vector<TACCItem> m_accounts; // the entries of cmbAcc, in order

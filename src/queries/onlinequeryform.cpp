@@ -58,8 +58,9 @@ QPushButton* TOnlineQueryForm::addTool(const QString& name, const QString& capti
 }
 
 void TOnlineQueryForm::Build(QWidget* criteria, TReceiptPanel* panel, const QList<TGridColumn>& columns,
-                             const QString& gridKey, const QString& hint)
+                             const QString& keyField, const QString& gridKey, const QString& hint)
 {
+    m_keyField = keyField;
     if (!hint.isEmpty())
         m_layout->addWidget(new QLabel(hint, this));
     RzShapeButton2 = new QToolButton(this);
@@ -163,6 +164,11 @@ bool TOnlineQueryForm::EnsureOnline()
 QueryFamily TOnlineQueryForm::Family() const
 {
     return FamilyFor(QueryTradeType());
+}
+
+bool TOnlineQueryForm::HasResults() const
+{
+    return !m_dataSet.CurrentText(m_keyField).isEmpty();
 }
 
 void TOnlineQueryForm::ClearResults()

@@ -47,9 +47,10 @@ protected:
     };
     TOnlineQueryForm(const QString& caption, const ToolNames& names, QWidget* parent);
 
-    // Lays the screen out once the subclass made its criteria, panel and columns.
+    // Lays the screen out once the subclass made its criteria, panel and columns. keyField is
+    // the field every row of a reply fills, empty only in the blank row before a query.
     void Build(QWidget* criteria, TReceiptPanel* panel, const QList<TGridColumn>& columns,
-               const QString& gridKey, const QString& hint = {});
+               const QString& keyField, const QString& gridKey, const QString& hint = {});
 
     // An edit of the criteria; a date edit checks its text as the clerk types the eighth character.
     QLineEdit* MakeEdit(const QString& name, int maxLength = 0);
@@ -63,6 +64,8 @@ protected:
     bool EnsureOnline();
     QueryFamily Family() const;
 
+    // Whether the current row came from a reply.
+    bool HasResults() const;
     // The data set with one blank row, as after a reset, and the paging buttons off.
     void ClearResults();
     void UpdatePaging();
@@ -81,7 +84,6 @@ protected:
     // are stored only once its reply has come, so that the rows shown, the paging and the
     // download never go by criteria whose request failed.
     virtual void QueryPage(int pageDelta) = 0;
-    virtual bool HasResults() const = 0;
     virtual void RowClicked(int row) = 0;
     // Fills the receipt report from the panel and prints or previews it.
     virtual void ShowReceipt(bool print) = 0;
@@ -91,6 +93,7 @@ protected:
 
     TRecordSet m_dataSet;
     QList<TGridColumn> m_columns;
+    QString m_keyField;
     QGroupBox* grbSel = nullptr;
     QToolButton* RzShapeButton2 = nullptr;
     TQueryGrid* DBGrid1 = nullptr;

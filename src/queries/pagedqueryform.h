@@ -11,11 +11,13 @@
 
 #include <pugixml.hpp>
 
-// How a screen's pages are asked for and read: page makes the request for the page the criteria
-// name, read takes the reply's rows into a data set and what it hands back (page numbers, keys)
-// into the criteria, download makes the request for the whole selection as a file.
-template <typename Sel> struct TPageRequest
+// How a screen's criteria are made and its pages asked for and read: make checks the inputs and
+// gives the criteria to store, page makes the request for the page the criteria name, read takes
+// the reply's rows into a data set and what it hands back (page numbers, keys) into the criteria,
+// download makes the request for the whole selection as a file.
+template <typename Sel, typename Inputs> struct TPageRequest
 {
+    std::variant<Sel, QueryInputProblem> (*make)(QueryFamily family, const Inputs& inputs);
     FormBody (*page)(QueryFamily family, const Sel& sel);
     std::optional<QString> (*read)(pugi::xml_node root, QueryFamily family, Sel& sel, TRecordSet& dataSet);
     FormBody (*download)(QueryFamily family, const Sel& sel);
@@ -28,10 +30,10 @@ template <typename Sel> struct TPageRequest
     }
 };
 
-// An online query screen over stored criteria of type Sel: the query button, the paging, the
-// download and the export's pages go the same way on both screens; they differ in how the
-// criteria are made from the inputs and in the requests of TPageRequest.
-template <typename Sel> class TPagedQueryForm : public TOnlineQueryForm
+// An online query screen over stored criteria of type Sel made from its Inputs: the query button,
+// the paging, the download and the export's pages go the same way on both screens; they differ
+// in their inputs and in the steps of TPageRequest.
+template <typename Sel, typename Inputs> class TPagedQueryForm : public TOnlineQueryForm
 {
 public:
     const Sel& SelItem() const { return m_selItem; }
@@ -40,7 +42,7 @@ public:
     {
         if (!EnsureOnline())
             return; // the account list reloads on logging on, so the inputs are read only after it
-        const std::variant<Sel, QueryInputProblem> made = MakeSelItem();
+        const std::variant<Sel, QueryInputProblem> made = m_request.make(Family(), inputs());
         if (const auto* problem = std::get_if<QueryInputProblem>(&made)) {
             ShowProblem(*problem);
             return;
@@ -49,13 +51,13 @@ public:
     }
 
 protected:
-    TPagedQueryForm(const QString& caption, const ToolNames& names, const TPageRequest<Sel>& request,
+    TPagedQueryForm(const QString& caption, const ToolNames& names, const TPageRequest<Sel, Inputs>& request,
                     QWidget* parent)
         : TOnlineQueryForm(caption, names, parent), m_request(request)
     {}
 
-    // The criteria of the inputs as the clerk left them, or the first failed check.
-    virtual std::variant<Sel, QueryInputProblem> MakeSelItem() const = 0;
+    // The inputs of the criteria panel as the clerk left them.
+    virtual Inputs inputs() const = 0;
 
     void QueryPage(int pageDelta) override
     {
@@ -106,5 +108,5 @@ private:
         UpdatePaging();
     }
 
-    TPageRequest<Sel> m_request;
+    TPageRequest<Sel, Inputs> m_request;
 };

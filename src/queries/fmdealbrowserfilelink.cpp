@@ -1,6 +1,5 @@
 #include "queries/fmdealbrowserfilelink.h"
 
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "queries/queryreplies.h"
 #include "queries/receiptpanel.h"
@@ -20,32 +19,22 @@ namespace {
 TReceiptPanel* makePanel(QWidget* parent)
 {
     using Item = TReceiptPanel::Item;
-    const QString name = QStringLiteral("全  称");
-    const QString account = QStringLiteral("账  号");
+    QList<TReceiptPanel::Row> rows{
+        {Item{QStringLiteral("币别："), QStringLiteral("stxtCur")},
+         Item{QStringLiteral("日期："), QStringLiteral("stxtDate")}},
+        {Item{QStringLiteral("凭证号："), QStringLiteral("stxtCreditno")}},
+    };
+    rows += TReceiptPanel::PartyRows();
+    rows += {
+        {Item{QStringLiteral("用  途"), QStringLiteral("stxtUseOf")},
+         Item{QStringLiteral("交易状态"), QStringLiteral("stxtStatus")}},
+        {Item{QStringLiteral("验证码"), QStringLiteral("stxtCerCode")}},
+        {Item{QStringLiteral("     制   单："), QStringLiteral("stxtMakOper")},
+         Item{QStringLiteral("     复   核："), QStringLiteral("stxtChkOper")}},
+        {Item{QStringLiteral("     主   管："), QStringLiteral("stxtAppOper")}},
+    };
     return new TReceiptPanel(
-        {
-            {Item{QStringLiteral("币别："), QStringLiteral("stxtCur")},
-             Item{QStringLiteral("日期："), QStringLiteral("stxtDate")}},
-            {Item{QStringLiteral("凭证号："), QStringLiteral("stxtCreditno")}},
-            {Item{name, QStringLiteral("stxtPayName")}, Item{name, QStringLiteral("stxtRevName")}},
-            {Item{account, QStringLiteral("stxtPayAcc")}, Item{account, QStringLiteral("stxtRevAcc")}},
-            {Item{QStringLiteral("汇出行名称"), QStringLiteral("stxtPayBank")},
-             Item{QStringLiteral("汇入行名称"), QStringLiteral("stxtRevBank")}},
-            {Item{QStringLiteral("大写金额"), QStringLiteral("stxtDMoney")},
-             Item{QStringLiteral("小写金额"), QStringLiteral("stxtMoney")}},
-            {Item{QStringLiteral("用  途"), QStringLiteral("stxtUseOf")},
-             Item{QStringLiteral("交易状态"), QStringLiteral("stxtStatus")}},
-            {Item{QStringLiteral("验证码"), QStringLiteral("stxtCerCode")}},
-            {Item{QStringLiteral("     制   单："), QStringLiteral("stxtMakOper")},
-             Item{QStringLiteral("     复   核："), QStringLiteral("stxtChkOper")}},
-            {Item{QStringLiteral("     主   管："), QStringLiteral("stxtAppOper")}},
-        },
-        QStringLiteral("重要提示：银行受理成功，本回单不作为收付方交易确认的最终依据。"), parent);
-}
-
-QString firstOfMonth(const QDate& day)
-{
-    return day.toString(QStringLiteral("yyyyMM")) + QStringLiteral("01");
+        rows, QStringLiteral("重要提示：银行受理成功，本回单不作为收付方交易确认的最终依据。"), parent);
 }
 
 // The page numbers of the reply go into the criteria, which paging goes on from.
@@ -98,16 +87,9 @@ QWidget* TfmDealBrowserFileLink::buildCriteria()
 
     AddLabeled(grid, 0, 0, QStringLiteral("单据状态："), cmbDJTYPE);
     grid->addWidget(cmbDateType, 0, 2);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(edtBeginDate);
-    auto* to = new QLabel(QStringLiteral("至"), criteria);
-    to->setBuddy(edtEndDate);
-    dates->addWidget(to);
-    dates->addWidget(edtEndDate);
-    dates->addWidget(new QLabel(QStringLiteral("（标准输入格式20020405表示2002年04月05日）"), criteria));
-    grid->addLayout(dates, 0, 3, 1, 3);
-    edtBeginDate->setAccessibleName(QStringLiteral("起始日期"));
-    edtEndDate->setAccessibleName(QStringLiteral("截止日期"));
+    grid->addLayout(DateRangeRow(criteria, edtBeginDate, edtEndDate,
+                                 QStringLiteral("（标准输入格式20020405表示2002年04月05日）")),
+                    0, 3, 1, 3);
     cmbDateType->setToolTip(QStringLiteral("起止日期的类型"));
     AddLabeled(grid, 1, 0, QStringLiteral("交易金额："), edtStartMoney);
     AddLabeled(grid, 1, 2, QStringLiteral("至"), edtEndMoney);
@@ -121,9 +103,7 @@ QWidget* TfmDealBrowserFileLink::buildCriteria()
 
 void TfmDealBrowserFileLink::Reset()
 {
-    const QDate today = Today();
-    edtBeginDate->setText(firstOfMonth(today));
-    edtEndDate->setText(today.toString(QStringLiteral("yyyyMMdd")));
+    ShowMonthToDate(edtBeginDate, edtEndDate);
     cmbDJTYPE->clear();
     cmbDJTYPE->addItems(DealV5StatusTexts());
     cmbDateType->setCurrentIndex(0);

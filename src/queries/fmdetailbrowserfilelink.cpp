@@ -1,6 +1,5 @@
 #include "queries/fmdetailbrowserfilelink.h"
 
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "queries/queryreplies.h"
 #include "queries/receiptpanel.h"
@@ -24,24 +23,20 @@ namespace {
 TReceiptPanel* makePanel(QWidget* parent)
 {
     using Item = TReceiptPanel::Item;
-    const QString name = QStringLiteral("全  称");
-    const QString account = QStringLiteral("账  号");
+    QList<TReceiptPanel::Row> rows{
+        {Item{QStringLiteral("币别："), QStringLiteral("stxtCur")},
+         Item{QStringLiteral("日期："), QStringLiteral("stxtDate")}},
+        {Item{QStringLiteral("凭证号："), QStringLiteral("stxtCreditno")},
+         Item{QStringLiteral("交易流水号："), QStringLiteral("stxtCerCode")}},
+    };
+    rows += TReceiptPanel::PartyRows();
+    rows += {
+        {Item{QStringLiteral("用 途"), QStringLiteral("stxtUseOf")},
+         Item{QStringLiteral("钞汇标志"), QStringLiteral("stxtStatus")}},
+        {Item{QString(), QStringLiteral("stxtRemark"), true}},
+    };
     return new TReceiptPanel(
-        {
-            {Item{QStringLiteral("币别："), QStringLiteral("stxtCur")},
-             Item{QStringLiteral("日期："), QStringLiteral("stxtDate")}},
-            {Item{QStringLiteral("凭证号："), QStringLiteral("stxtCreditno")},
-             Item{QStringLiteral("交易流水号："), QStringLiteral("stxtCerCode")}},
-            {Item{name, QStringLiteral("stxtPayName")}, Item{name, QStringLiteral("stxtRevName")}},
-            {Item{account, QStringLiteral("stxtPayAcc")}, Item{account, QStringLiteral("stxtRevAcc")}},
-            {Item{QStringLiteral("汇出行名称"), QStringLiteral("stxtPayBank")},
-             Item{QStringLiteral("汇入行名称"), QStringLiteral("stxtRevBank")}},
-            {Item{QStringLiteral("大写金额"), QStringLiteral("stxtDMoney")},
-             Item{QStringLiteral("小写金额"), QStringLiteral("stxtMoney")}},
-            {Item{QStringLiteral("用 途"), QStringLiteral("stxtUseOf")},
-             Item{QStringLiteral("钞汇标志"), QStringLiteral("stxtStatus")}},
-            {Item{QString(), QStringLiteral("stxtRemark"), true}},
-        },
+        rows,
         QStringLiteral(
             "重要提示：电子回单可重复打印，如您已通过银行柜台取得相应纸质回单，请注意核对，勿重复记账。"),
         parent);
@@ -94,17 +89,9 @@ QWidget* TfmDetailBrowserFileLink::buildCriteria()
     edtReMark = MakeEdit(QStringLiteral("edtReMark"));
 
     grid->addWidget(cmbDateType, 0, 0);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(edtBeginDate);
-    auto* to = new QLabel(QStringLiteral("至"), criteria);
-    to->setBuddy(edtEndDate);
-    dates->addWidget(to);
-    dates->addWidget(edtEndDate);
-    dates->addWidget(
-        new QLabel(QStringLiteral("（标准输入格式20070405，查询时间段不能超过3个月）"), criteria));
-    grid->addLayout(dates, 0, 1, 1, 5);
-    edtBeginDate->setAccessibleName(QStringLiteral("起始日期"));
-    edtEndDate->setAccessibleName(QStringLiteral("截止日期"));
+    grid->addLayout(DateRangeRow(criteria, edtBeginDate, edtEndDate,
+                                 QStringLiteral("（标准输入格式20070405，查询时间段不能超过3个月）")),
+                    0, 1, 1, 5);
     AddLabeled(grid, 1, 0, QStringLiteral("交易金额："), edtStartMoney);
     AddLabeled(grid, 1, 2, QStringLiteral("至"), edtEndMoney);
 
@@ -133,9 +120,7 @@ void TfmDetailBrowserFileLink::Reset()
 {
     cmbAcc->clear();
     m_accounts.clear();
-    const QDate today = Today();
-    edtBeginDate->setText(today.toString(QStringLiteral("yyyyMM")) + QStringLiteral("01"));
-    edtEndDate->setText(today.toString(QStringLiteral("yyyyMMdd")));
+    ShowMonthToDate(edtBeginDate, edtEndDate);
     for (QLineEdit* edit : {edtStartMoney, edtEndMoney, edtRevName, edtRevAcc, edtReMark})
         edit->clear();
     ClearResults();

@@ -1,5 +1,6 @@
 #include "queries/onlinequeryform.h"
 
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "queries/receiptpanel.h"
 #include "server/request.h"
@@ -129,6 +130,28 @@ QLineEdit* TOnlineQueryForm::MakeDateEdit(const QString& name)
             ShowProblem(*problem);
     });
     return edit;
+}
+
+QHBoxLayout* TOnlineQueryForm::DateRangeRow(QWidget* criteria, QLineEdit* begin, QLineEdit* end,
+                                            const QString& hint)
+{
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(begin);
+    auto* to = new QLabel(QStringLiteral("至"), criteria);
+    to->setBuddy(end);
+    dates->addWidget(to);
+    dates->addWidget(end);
+    dates->addWidget(new QLabel(hint, criteria));
+    begin->setAccessibleName(QStringLiteral("起始日期"));
+    end->setAccessibleName(QStringLiteral("截止日期"));
+    return dates;
+}
+
+void TOnlineQueryForm::ShowMonthToDate(QLineEdit* begin, QLineEdit* end)
+{
+    const QDate today = Today();
+    begin->setText(today.toString(QStringLiteral("yyyyMM")) + QStringLiteral("01"));
+    end->setText(today.toString(QStringLiteral("yyyyMMdd")));
 }
 
 void TOnlineQueryForm::AddLabeled(QGridLayout* layout, int row, int column, const QString& caption,

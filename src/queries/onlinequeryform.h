@@ -9,6 +9,7 @@
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -55,6 +56,11 @@ protected:
     // An edit of the criteria; a date edit checks its text as the clerk types the eighth character.
     QLineEdit* MakeEdit(const QString& name, int maxLength = 0);
     QLineEdit* MakeDateEdit(const QString& name);
+    // The begin and end date edits of criteria in a row, "至" between them and the format hint after.
+    static QHBoxLayout* DateRangeRow(QWidget* criteria, QLineEdit* begin, QLineEdit* end,
+                                     const QString& hint);
+    // The dates of a fresh screen: the first of this month to today.
+    static void ShowMonthToDate(QLineEdit* begin, QLineEdit* end);
     // caption's label, buddy of field, and field in one cell pair of layout.
     static void AddLabeled(QGridLayout* layout, int row, int column, const QString& caption, QWidget* field);
     // Shows an input problem in the plain box and puts the focus on its control.

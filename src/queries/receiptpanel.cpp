@@ -4,6 +4,20 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+QList<TReceiptPanel::Row> TReceiptPanel::PartyRows()
+{
+    const QString name = QStringLiteral("全  称");
+    const QString account = QStringLiteral("账  号");
+    return {
+        {Item{name, QStringLiteral("stxtPayName")}, Item{name, QStringLiteral("stxtRevName")}},
+        {Item{account, QStringLiteral("stxtPayAcc")}, Item{account, QStringLiteral("stxtRevAcc")}},
+        {Item{QStringLiteral("汇出行名称"), QStringLiteral("stxtPayBank")},
+         Item{QStringLiteral("汇入行名称"), QStringLiteral("stxtRevBank")}},
+        {Item{QStringLiteral("大写金额"), QStringLiteral("stxtDMoney")},
+         Item{QStringLiteral("小写金额"), QStringLiteral("stxtMoney")}},
+    };
+}
+
 TReceiptPanel::TReceiptPanel(const QList<Row>& rows, const QString& note, QWidget* parent)
     : QGroupBox(QStringLiteral("中国澄岚银行网上银行电子回单"), parent)
 {

@@ -22,6 +22,9 @@ public:
     using Row = QList<Item>;
 
     TReceiptPanel(const QList<Row>& rows, const QString& note, QWidget* parent = nullptr);
+    // The rows every receipt has: the payer's and the payee's name, account and bank side by
+    // side, then the amount in words and in figures.
+    static QList<Row> PartyRows();
 
     void Clear();
     // Sets the texts given by name; the others stay as they are.

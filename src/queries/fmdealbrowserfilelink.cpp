@@ -71,14 +71,7 @@ QWidget* TfmDealBrowserFileLink::buildCriteria()
     auto* grid = new QGridLayout(criteria);
     cmbDJTYPE = new QComboBox(criteria);
     cmbDJTYPE->setObjectName(QStringLiteral("cmbDJTYPE"));
-    cmbDateType = new QComboBox(criteria);
-    cmbDateType->setObjectName(QStringLiteral("cmbDateType"));
-    cmbDateType->addItems(DealDateTypeTexts());
-    cmbDateType->setAccessibleName(QStringLiteral("日期类型"));
-    edtBeginDate = MakeDateEdit(QStringLiteral("edtBeginDate"));
-    edtEndDate = MakeDateEdit(QStringLiteral("edtEndDate"));
-    edtStartMoney = MakeEdit(QStringLiteral("edtStartMoney"));
-    edtEndMoney = MakeEdit(QStringLiteral("edtEndMoney"));
+    MakeDateAndAmountEdits(criteria);
     edtCreditNo = MakeEdit(QStringLiteral("edtCreditNo"));
     edtRevName = MakeEdit(QStringLiteral("edtRevName"));
     edtRevAcc = MakeEdit(QStringLiteral("edtRevAcc"));
@@ -87,12 +80,10 @@ QWidget* TfmDealBrowserFileLink::buildCriteria()
 
     AddLabeled(grid, 0, 0, QStringLiteral("单据状态："), cmbDJTYPE);
     grid->addWidget(cmbDateType, 0, 2);
-    grid->addLayout(DateRangeRow(criteria, edtBeginDate, edtEndDate,
-                                 QStringLiteral("（标准输入格式20020405表示2002年04月05日）")),
-                    0, 3, 1, 3);
+    grid->addLayout(DateRangeRow(criteria, QStringLiteral("（标准输入格式20020405表示2002年04月05日）")), 0,
+                    3, 1, 3);
     cmbDateType->setToolTip(QStringLiteral("起止日期的类型"));
-    AddLabeled(grid, 1, 0, QStringLiteral("交易金额："), edtStartMoney);
-    AddLabeled(grid, 1, 2, QStringLiteral("至"), edtEndMoney);
+    AddAmountRange(grid);
     AddLabeled(grid, 1, 4, QStringLiteral("凭证号："), edtCreditNo);
     AddLabeled(grid, 2, 0, QStringLiteral("收款人名称："), edtRevName);
     AddLabeled(grid, 2, 2, QStringLiteral("收款人账户："), edtRevAcc);
@@ -103,7 +94,7 @@ QWidget* TfmDealBrowserFileLink::buildCriteria()
 
 void TfmDealBrowserFileLink::Reset()
 {
-    ShowMonthToDate(edtBeginDate, edtEndDate);
+    ShowMonthToDate();
     cmbDJTYPE->clear();
     cmbDJTYPE->addItems(DealV5StatusTexts());
     cmbDateType->setCurrentIndex(0);

@@ -35,11 +35,6 @@ private:
     TTransferReceiptReport m_report;  // kept, as its reprint line moves on with each print
     std::vector<TACCItem> m_accounts; // the entries of cmbAcc after the first, in order
     QComboBox* cmbDJTYPE;
-    QComboBox* cmbDateType;
-    QLineEdit* edtBeginDate;
-    QLineEdit* edtEndDate;
-    QLineEdit* edtStartMoney;
-    QLineEdit* edtEndMoney;
     QLineEdit* edtCreditNo;
     QLineEdit* edtRevName;
     QLineEdit* edtRevAcc;

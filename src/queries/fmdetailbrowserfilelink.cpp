@@ -76,24 +76,16 @@ QWidget* TfmDetailBrowserFileLink::buildCriteria()
 
     auto* criteria = new QWidget(this);
     auto* grid = new QGridLayout(criteria);
-    cmbDateType = new QComboBox(criteria);
-    cmbDateType->setObjectName(QStringLiteral("cmbDateType"));
-    cmbDateType->addItems(DealDateTypeTexts());
-    cmbDateType->setAccessibleName(QStringLiteral("日期类型"));
-    edtBeginDate = MakeDateEdit(QStringLiteral("edtBeginDate"));
-    edtEndDate = MakeDateEdit(QStringLiteral("edtEndDate"));
-    edtStartMoney = MakeEdit(QStringLiteral("edtStartMoney"));
-    edtEndMoney = MakeEdit(QStringLiteral("edtEndMoney"));
+    MakeDateAndAmountEdits(criteria);
     edtRevName = MakeEdit(QStringLiteral("edtRevName"));
     edtRevAcc = MakeEdit(QStringLiteral("edtRevAcc"));
     edtReMark = MakeEdit(QStringLiteral("edtReMark"));
 
     grid->addWidget(cmbDateType, 0, 0);
-    grid->addLayout(DateRangeRow(criteria, edtBeginDate, edtEndDate,
-                                 QStringLiteral("（标准输入格式20070405，查询时间段不能超过3个月）")),
-                    0, 1, 1, 5);
-    AddLabeled(grid, 1, 0, QStringLiteral("交易金额："), edtStartMoney);
-    AddLabeled(grid, 1, 2, QStringLiteral("至"), edtEndMoney);
+    grid->addLayout(
+        DateRangeRow(criteria, QStringLiteral("（标准输入格式20070405，查询时间段不能超过3个月）")), 0, 1, 1,
+        5);
+    AddAmountRange(grid);
 
     RadioButton1 = new QRadioButton(QStringLiteral("全部"), criteria);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
@@ -120,7 +112,7 @@ void TfmDetailBrowserFileLink::Reset()
 {
     cmbAcc->clear();
     m_accounts.clear();
-    ShowMonthToDate(edtBeginDate, edtEndDate);
+    ShowMonthToDate();
     for (QLineEdit* edit : {edtStartMoney, edtEndMoney, edtRevName, edtRevAcc, edtReMark})
         edit->clear();
     ClearResults();

@@ -37,11 +37,6 @@ private:
     TDetailReceiptReport m_report;    // kept, as its reprint counter moves on with each print
     std::vector<TACCItem> m_accounts; // the entries of cmbAcc, in order
     QComboBox* cmbAcc;
-    QComboBox* cmbDateType;
-    QLineEdit* edtBeginDate;
-    QLineEdit* edtEndDate;
-    QLineEdit* edtStartMoney;
-    QLineEdit* edtEndMoney;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "queries/dealquery.h"
 #include "queries/receiptpanel.h"
 #include "server/request.h"
 #include "shell/datamain.h"
@@ -10,6 +11,7 @@
 #include "shell/screenshow.h"
 #include "shell/session.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -132,26 +134,43 @@ QLineEdit* TOnlineQueryForm::MakeDateEdit(const QString& name)
     return edit;
 }
 
-QHBoxLayout* TOnlineQueryForm::DateRangeRow(QWidget* criteria, QLineEdit* begin, QLineEdit* end,
-                                            const QString& hint)
+void TOnlineQueryForm::MakeDateAndAmountEdits(QWidget* criteria)
+{
+    cmbDateType = new QComboBox(criteria);
+    cmbDateType->setObjectName(QStringLiteral("cmbDateType"));
+    cmbDateType->addItems(DealDateTypeTexts());
+    cmbDateType->setAccessibleName(QStringLiteral("日期类型"));
+    edtBeginDate = MakeDateEdit(QStringLiteral("edtBeginDate"));
+    edtEndDate = MakeDateEdit(QStringLiteral("edtEndDate"));
+    edtStartMoney = MakeEdit(QStringLiteral("edtStartMoney"));
+    edtEndMoney = MakeEdit(QStringLiteral("edtEndMoney"));
+}
+
+QHBoxLayout* TOnlineQueryForm::DateRangeRow(QWidget* criteria, const QString& hint)
 {
     auto* dates = new QHBoxLayout;
-    dates->addWidget(begin);
+    dates->addWidget(edtBeginDate);
     auto* to = new QLabel(QStringLiteral("至"), criteria);
-    to->setBuddy(end);
+    to->setBuddy(edtEndDate);
     dates->addWidget(to);
-    dates->addWidget(end);
+    dates->addWidget(edtEndDate);
     dates->addWidget(new QLabel(hint, criteria));
-    begin->setAccessibleName(QStringLiteral("起始日期"));
-    end->setAccessibleName(QStringLiteral("截止日期"));
+    edtBeginDate->setAccessibleName(QStringLiteral("起始日期"));
+    edtEndDate->setAccessibleName(QStringLiteral("截止日期"));
     return dates;
 }
 
-void TOnlineQueryForm::ShowMonthToDate(QLineEdit* begin, QLineEdit* end)
+void TOnlineQueryForm::AddAmountRange(QGridLayout* layout)
+{
+    AddLabeled(layout, 1, 0, QStringLiteral("交易金额："), edtStartMoney);
+    AddLabeled(layout, 1, 2, QStringLiteral("至"), edtEndMoney);
+}
+
+void TOnlineQueryForm::ShowMonthToDate()
 {
     const QDate today = Today();
-    begin->setText(today.toString(QStringLiteral("yyyyMM")) + QStringLiteral("01"));
-    end->setText(today.toString(QStringLiteral("yyyyMMdd")));
+    edtBeginDate->setText(today.toString(QStringLiteral("yyyyMM")) + QStringLiteral("01"));
+    edtEndDate->setText(today.toString(QStringLiteral("yyyyMMdd")));
 }
 
 void TOnlineQueryForm::AddLabeled(QGridLayout* layout, int row, int column, const QString& caption,

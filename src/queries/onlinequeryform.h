@@ -56,11 +56,14 @@ protected:
     // An edit of the criteria; a date edit checks its text as the clerk types the eighth character.
     QLineEdit* MakeEdit(const QString& name, int maxLength = 0);
     QLineEdit* MakeDateEdit(const QString& name);
-    // The begin and end date edits of criteria in a row, "至" between them and the format hint after.
-    static QHBoxLayout* DateRangeRow(QWidget* criteria, QLineEdit* begin, QLineEdit* end,
-                                     const QString& hint);
+    // The criteria both screens have: the date kind, the date range and the amount range.
+    void MakeDateAndAmountEdits(QWidget* criteria);
+    // The date edits of criteria in a row, "至" between them and the format hint after.
+    QHBoxLayout* DateRangeRow(QWidget* criteria, const QString& hint);
+    // The amount range in row 1 of layout.
+    void AddAmountRange(QGridLayout* layout);
     // The dates of a fresh screen: the first of this month to today.
-    static void ShowMonthToDate(QLineEdit* begin, QLineEdit* end);
+    void ShowMonthToDate();
     // caption's label, buddy of field, and field in one cell pair of layout.
     static void AddLabeled(QGridLayout* layout, int row, int column, const QString& caption, QWidget* field);
     // Shows an input problem in the plain box and puts the focus on its control.
@@ -107,6 +110,11 @@ protected:
     QPushButton* Button2 = nullptr;
     QPushButton* btnExportAll = nullptr;
     TReceiptPanel* m_panel = nullptr;
+    QComboBox* cmbDateType = nullptr;
+    QLineEdit* edtBeginDate = nullptr;
+    QLineEdit* edtEndDate = nullptr;
+    QLineEdit* edtStartMoney = nullptr;
+    QLineEdit* edtEndMoney = nullptr;
 
 private:
     QPushButton* addTool(const QString& name, const QString& caption, const QString& hint);

@@ -12,7 +12,7 @@
 #include "shell/disabledwhile.h"
 #include "shell/formmain.h"
 #include "shell/querygrid.h"
-#include "shell/screenshow.h"
+#include "shell/queryscreen.h"
 #include "shell/session.h"
 
 #include <QComboBox>
@@ -133,12 +133,7 @@ TFormSubstPayRetDownLoad::TFormSubstPayRetDownLoad(QWidget* parent) : TFormOrigi
     grbSel->setObjectName(QStringLiteral("grbSel"));
     buildConditions(grbSel);
     layout->addWidget(grbSel);
-    RzShapeButton2 = new QToolButton(this);
-    RzShapeButton2->setObjectName(QStringLiteral("RzShapeButton2"));
-    RzShapeButton2->setAccessibleName(QStringLiteral("显示或隐藏查询条件"));
-    RzShapeButton2->setToolTip(RzShapeButton2->accessibleName());
-    RzShapeButton2->setFixedHeight(8);
-    RzShapeButton2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    RzShapeButton2 = MakeCriteriaBar(this);
     connect(RzShapeButton2, &QToolButton::clicked, this, &TFormSubstPayRetDownLoad::RzShapeButton2Click);
     layout->addWidget(RzShapeButton2);
 

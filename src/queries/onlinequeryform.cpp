@@ -8,7 +8,7 @@
 #include "shell/datamain.h"
 #include "shell/formmain.h"
 #include "shell/querygrid.h"
-#include "shell/screenshow.h"
+#include "shell/queryscreen.h"
 #include "shell/session.h"
 
 #include <QComboBox>
@@ -66,12 +66,7 @@ void TOnlineQueryForm::Build(QWidget* criteria, TReceiptPanel* panel, const QLis
     m_keyField = keyField;
     if (!hint.isEmpty())
         m_layout->addWidget(new QLabel(hint, this));
-    RzShapeButton2 = new QToolButton(this);
-    RzShapeButton2->setObjectName(QStringLiteral("RzShapeButton2"));
-    RzShapeButton2->setAccessibleName(QStringLiteral("显示或隐藏查询条件"));
-    RzShapeButton2->setToolTip(RzShapeButton2->accessibleName());
-    RzShapeButton2->setFixedHeight(8);
-    RzShapeButton2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    RzShapeButton2 = MakeCriteriaBar(this);
     connect(RzShapeButton2, &QToolButton::clicked, this, &TOnlineQueryForm::RzShapeButton2Click);
     grbSel = new QGroupBox(QStringLiteral("请选择查询条件"), this);
     grbSel->setObjectName(QStringLiteral("grbSel"));

@@ -14,6 +14,26 @@ std::function<void()> showingErrors(std::function<void()> step)
 
 } // namespace
 
+PrintJob TReceiptReport::job()
+{
+    return {[this] { return Document(); }, showingErrors([this] { AfterPrint(); })};
+}
+
+bool TReceiptReport::Print()
+{
+    return PrintService().print(job());
+}
+
+void TReceiptReport::Preview()
+{
+    PrintService().preview(job());
+}
+
+bool TReceiptReport::SaveAsPdf(const QString& path, QString* error) const
+{
+    return PrintService().saveAsPdf(Document(), path, error);
+}
+
 PrintDocument TTransferReceiptReport::Document() const
 {
     return TransferReceiptDocument(Receipt);
@@ -31,26 +51,6 @@ void TTransferReceiptReport::AfterPrint()
         SendReprintNotice(TransferReprintNotice(Receipt.CreditNo, reprint->flag));
 }
 
-PrintJob TTransferReceiptReport::job()
-{
-    return {[this] { return Document(); }, showingErrors([this] { AfterPrint(); })};
-}
-
-bool TTransferReceiptReport::Print()
-{
-    return PrintService().print(job());
-}
-
-void TTransferReceiptReport::Preview()
-{
-    PrintService().preview(job());
-}
-
-bool TTransferReceiptReport::SaveAsPdf(const QString& path, QString* error) const
-{
-    return PrintService().saveAsPdf(Document(), path, error);
-}
-
 PrintDocument TDetailReceiptReport::Document() const
 {
     return DetailReceiptDocument(Receipt);
@@ -61,24 +61,4 @@ void TDetailReceiptReport::AfterPrint()
     AdvanceDetailReprint(Receipt);
     SendReprintNotice(DetailReprintNotice(Receipt));
     ++Receipt.ReprintCounter;
-}
-
-PrintJob TDetailReceiptReport::job()
-{
-    return {[this] { return Document(); }, showingErrors([this] { AfterPrint(); })};
-}
-
-bool TDetailReceiptReport::Print()
-{
-    return PrintService().print(job());
-}
-
-void TDetailReceiptReport::Preview()
-{
-    PrintService().preview(job());
-}
-
-bool TDetailReceiptReport::SaveAsPdf(const QString& path, QString* error) const
-{
-    return PrintService().saveAsPdf(Document(), path, error);
 }

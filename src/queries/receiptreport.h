@@ -9,35 +9,39 @@
 // moves its reprint line on and sends its reprint notice; a failure there is shown as an error
 // and does not undo the print.
 
-class TTransferReceiptReport
+// What both reports do with their document.
+class TReceiptReport
 {
 public:
-    TTransferReceipt Receipt;
+    virtual ~TReceiptReport() = default;
 
     bool Print();
     void Preview();
     bool SaveAsPdf(const QString& path, QString* error = nullptr) const;
-    PrintDocument Document() const;
-    // The end of a print run: the next count on the line and notice 671904, unless the line is
-    // empty. Throws EResponseError when the notice gets no reply.
-    void AfterPrint();
+    virtual PrintDocument Document() const = 0;
+    virtual void AfterPrint() = 0;
 
 private:
     PrintJob job();
 };
 
-class TDetailReceiptReport
+class TTransferReceiptReport : public TReceiptReport
+{
+public:
+    TTransferReceipt Receipt;
+
+    PrintDocument Document() const override;
+    // The end of a print run: the next count on the line and notice 671904, unless the line is
+    // empty. Throws EResponseError when the notice gets no reply.
+    void AfterPrint() override;
+};
+
+class TDetailReceiptReport : public TReceiptReport
 {
 public:
     TDetailReceipt Receipt;
 
-    bool Print();
-    void Preview();
-    bool SaveAsPdf(const QString& path, QString* error = nullptr) const;
-    PrintDocument Document() const;
+    PrintDocument Document() const override;
     // The end of a print run: the next count on the line, notice 610732, then the counter.
-    void AfterPrint();
-
-private:
-    PrintJob job();
+    void AfterPrint() override;
 };

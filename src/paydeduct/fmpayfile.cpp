@@ -3,6 +3,7 @@
 #include "paydeduct/fmconstmp.h"
 #include "paydeduct/fmpayfileupload.h"
 #include "paydeduct/recordline.h"
+#include "paydeduct/templatechoice.h"
 #include "platform/dialogs.h"
 #include "records/fmselectubankno.h"
 #include "shell/datamain.h"
@@ -19,11 +20,6 @@
 namespace {
 
 constexpr int kColumnWidth = 120;
-
-QString pointerFile()
-{
-    return DataMain().DfdkFile(QStringLiteral("templet.xml"));
-}
 
 void warnSystem(const QString& text)
 {
@@ -148,13 +144,8 @@ void TfmPayFile::showEvent(QShowEvent* event)
 
 void TfmPayFile::RestoreTemplate()
 {
-    const QString path = ReadTemplatePointer(pointerFile());
-    if (path.isEmpty()) {
-        ShowTemplate();
-        return;
-    }
-    // A template that no longer reads leaves the screen without one, silently: the clerk opens another.
-    Work().UseTemplate(LoadPayTemplateForUse(path).value_or(TPayTemplate{}));
+    if (const std::optional<TPayTemplate> remembered = RememberedTemplate())
+        Work().UseTemplate(*remembered);
     ShowTemplate();
 }
 
@@ -197,20 +188,8 @@ void TfmPayFile::acMakeTemplateExecute()
 
 void TfmPayFile::acOpenTemplateExecute()
 {
-    const QString path = Dialogs().openFileName(
-        {QStringLiteral("打开模板"), DataMain().DfdkDir(), {}, QStringLiteral("XML文件(*.xml)")});
-    if (path.isEmpty())
-        return;
-    QString message;
-    const std::optional<TPayTemplate> payTemplate = LoadPayTemplateForUse(path, &message);
-    if (!payTemplate) {
-        warnSystem(message);
-        return;
-    }
-    ApplyTemplate(*payTemplate);
-    QString error;
-    if (!SaveTemplatePointer(pointerFile(), path, &error))
-        warnSystem(error);
+    if (const std::optional<TPayTemplate> chosen = ChooseTemplate())
+        ApplyTemplate(*chosen);
 }
 
 // --- Grid ------------------------------------------------------------------------------------

@@ -1,19 +1,16 @@
 // Opening a saved 100,000-line transfer-flow file and totalling it (read, decode, parse into the
 // record set, sum), beside awk -F'|' '{s+=$5} END{print s}' on the same file. Goals: within 3x of
-// awk and under 1 s. (awk splits GBK bytes: the trail byte of 東 is "|", so on these names it sums
-// another column; it is the peer for the work done, not for the answer.)
-#include "platform/gbk.h"
+// awk and under 1 s.
 #include "platform/memorytuning.h"
-#include "platform/savefile.h"
 #include "queries/browsefiles.h"
 #include "shell/recordset.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "benchsupport.h"
+#include "flowfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,33 +19,12 @@
 
 namespace {
 
-constexpr int kLines = 100'000;
-
-QString flowLine(int i)
-{
-    return QStringLiteral("LS%1|東方誠信貿易有限公司%2|6222%3|中国澄岚银行北京分行|%4.%5|PZ%1|张三|李四|王五|"
-                          "备注一||转账|上海澄岚物资有限公司|6222999988887777|中国澄岚银行上海分行|货款|成功|"
-                          "2007-04-05 10:20:30|2007-04-05 11:00:00|2007-04-05 12:00:00|人民币|PC%6")
-        .arg(i, 8, 10, QLatin1Char('0'))
-        .arg(i % 977)
-        .arg(i, 12, 10, QLatin1Char('0'))
-        .arg(i % 5000 + 1)
-        .arg(i % 100, 2, 10, QLatin1Char('0'))
-        .arg(i % 300);
-}
-
 struct Fixture
 {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("flow.txt"));
 
-    Fixture()
-    {
-        QString content;
-        for (int i = 1; i <= kLines; ++i)
-            content += flowLine(i) + QStringLiteral("\r\n");
-        SaveFileAtomically(path, Gbk::encode(content));
-    }
+    Fixture() { WriteFlowFile(path); }
 };
 
 Fixture& fixture()
@@ -59,13 +35,7 @@ Fixture& fixture()
 
 void BM_AwkSumAmounts(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QProcess awk;
-        awk.start(QStringLiteral("awk"),
-                  {QStringLiteral("-F|"), QStringLiteral("{s+=$5} END{print s}"), fixture().path});
-        if (!awk.waitForFinished(60000) || awk.exitCode() != 0)
-            state.SkipWithError("awk failed");
-    }
+    RunAwkAmountSum(state, fixture().path);
 }
 
 void BM_OpenAndTotalFlowFile(benchmark::State& state)
@@ -74,7 +44,7 @@ void BM_OpenAndTotalFlowFile(benchmark::State& state)
     for (auto _ : state) {
         const TBrowseLoad load = LoadDealFile(fixture().path, set);
         const TBrowseTotals totals = DealFileTotals(set);
-        if (!load.Ok || !totals.AmountsValid || totals.Count != kLines)
+        if (!load.Ok || !totals.AmountsValid || totals.Count != kFlowLines)
             state.SkipWithError("not loaded");
         benchmark::DoNotOptimize(totals.Total);
     }
@@ -136,6 +106,6 @@ int main(int argc, char* argv[])
     const double ours = reporter.millis["BM_OpenAndTotalFlowFile"];
     std::printf(
         "100,000-line flow file: open and total %.1f ms, awk %.1f ms, ratio %.2f (goals < 3, < 1000 ms)\n",
-        ours, awk, awk > 0 ? ours / awk : 0.0);
+        ours, awk, reporter.Ratio("BM_OpenAndTotalFlowFile", "BM_AwkSumAmounts"));
     return 0;
 }

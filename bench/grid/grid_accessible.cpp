@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QApplication>
 
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -45,13 +47,4 @@ void ReadScreenfulAloud(benchmark::State& state)
 
 BENCHMARK(ReadScreenfulAloud)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+CHENGLAN_GUI_BENCHMARK_MAIN(QApplication)

@@ -136,12 +136,9 @@ int main(int argc, char* argv[])
     fixture();
     TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* peer) {
-        const double base = reporter.millis[peer];
-        return base > 0 ? reporter.millis[ours] / base : 0.0;
-    };
-    std::printf("text: conversion / awk = %.2f (goal < 3)\n", ratio("BM_ConvertText", "BM_AwkReorder"));
+    std::printf("text: conversion / awk = %.2f (goal < 3)\n",
+                reporter.Ratio("BM_ConvertText", "BM_AwkReorder"));
     std::printf("xlsx: conversion / spreadsheet layer = %.2f (goal <= 1.5)\n",
-                ratio("BM_ConvertSheet", "BM_ReadSheetOnly"));
+                reporter.Ratio("BM_ConvertSheet", "BM_ReadSheetOnly"));
     return 0;
 }

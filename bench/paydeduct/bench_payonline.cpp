@@ -135,9 +135,8 @@ int main(int argc, char* argv[])
     fixture();
     TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double awk = reporter.millis["BM_AwkSumAmounts"];
     std::printf("upload body, 10,000 records: %.2f ms (goal < 20)\n", reporter.millis["BM_UploadBody10k"]);
     std::printf("results: load and total / awk = %.2f (goal < 3)\n",
-                awk > 0 ? reporter.millis["BM_LoadAndTotalResults"] / awk : 0.0);
+                reporter.Ratio("BM_LoadAndTotalResults", "BM_AwkSumAmounts"));
     return 0;
 }

@@ -3,19 +3,17 @@
 // totals in the status bar. Beside it, in the same run, awk -F'|' summing the amount column of
 // the same file. Goals: within 3x of awk and under 1 s.
 #include "platform/dialogs.h"
-#include "platform/gbk.h"
 #include "platform/memorytuning.h"
-#include "platform/savefile.h"
 #include "queries/fmdealbrowserfile.h"
 #include "shell/datamain.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "benchsupport.h"
+#include "flowfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,21 +22,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kLines = 100'000;
-
-QString flowLine(int i)
-{
-    return QStringLiteral(
-               "LS%1|東方誠信贸易有限公司|6222%2|中国澄岚银行南京分行营业部|%3.%4|PZ%1|张制单|王复核|"
-               "赵主管|备注一||转账|上海物流有限公司|6222111100001111|中国澄岚银行上海分行|货款|"
-               "交易成功|2007-04-05 10:20:30|2007-04-05 11:00:00|2007-04-05 12:00:00|人民币|P%5")
-        .arg(i, 8, 10, QLatin1Char('0'))
-        .arg(i, 12, 10, QLatin1Char('0'))
-        .arg(i % 5000 + 1)
-        .arg(i % 100, 2, 10, QLatin1Char('0'))
-        .arg(i % 300);
-}
 
 // The open dialog answered with the file, every other box let pass.
 class OpenAnswer final : public DialogService
@@ -65,10 +48,7 @@ struct World
 
     World()
     {
-        QString content;
-        for (int i = 1; i <= kLines; ++i)
-            content += flowLine(i) + QStringLiteral("\r\n");
-        SaveFileAtomically(path, Gbk::encode(content));
+        WriteFlowFile(path);
         data = std::make_unique<TDataMain>(dir.path());
         SetDataMain(data.get());
         dialogs.path = path;
@@ -94,13 +74,7 @@ World& world()
 
 void BM_AwkSumAmounts(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QProcess awk;
-        awk.start(QStringLiteral("awk"),
-                  {QStringLiteral("-F|"), QStringLiteral("{s+=$5} END{print s}"), world().path});
-        if (!awk.waitForFinished(60000) || awk.exitCode() != 0)
-            state.SkipWithError("awk failed");
-    }
+    RunAwkAmountSum(state, world().path);
 }
 
 void BM_OpenFlowFileOnScreen(benchmark::State& state)
@@ -111,7 +85,7 @@ void BM_OpenFlowFileOnScreen(benchmark::State& state)
     for (auto _ : state) {
         open->click();
         QCoreApplication::processEvents(); // the grid and the panel drawn
-        if (count->text() != QString::number(kLines))
+        if (count->text() != QString::number(kFlowLines))
             state.SkipWithError("not loaded");
     }
 }
@@ -149,6 +123,6 @@ int main(int argc, char* argv[])
     const double ours = reporter.millis["BM_OpenFlowFileOnScreen"];
     std::printf(
         "100,000-line flow file opened on screen %.1f ms, awk %.1f ms, ratio %.2f (goals < 3, < 1000 ms)\n",
-        ours, awk, awk > 0 ? ours / awk : 0.0);
+        ours, awk, reporter.Ratio("BM_OpenFlowFileOnScreen", "BM_AwkSumAmounts"));
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QGuiApplication>
 
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -44,13 +46,4 @@ void ReceiptToPdf(benchmark::State& state)
 
 BENCHMARK(ReceiptToPdf)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+CHENGLAN_GUI_BENCHMARK_MAIN(QGuiApplication)

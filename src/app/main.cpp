@@ -10,7 +10,6 @@
 #include "shell/formmain.h"
 
 #include <QScreen>
-#include <QTimer>
 
 #include <memory>
 
@@ -36,7 +35,7 @@ int main(int argc, char* argv[])
     // Filling the screen first keeps the window whole where no window manager maximises it.
     formMain->setGeometry(formMain->screen()->availableGeometry());
     formMain->showMaximized();
-    QTimer::singleShot(0, [&dataMain] { dataMain.StartLoadingBooks(); }); // once the window is up
+    WhenFirstExposed(formMain->windowHandle(), [&dataMain] { dataMain.StartLoadingBooks(); });
 
     const int rc = QApplication::exec();
     formMain.reset(); // its screens may still use the data service while they go

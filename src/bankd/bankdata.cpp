@@ -7,6 +7,13 @@ QString AttributeText(pugi::xml_node node, const char* name)
     return QString::fromUtf8(node.attribute(name).value());
 }
 
+pugi::xml_node AppendText(pugi::xml_node parent, const char* name, const QString& text)
+{
+    pugi::xml_node node = parent.append_child(name);
+    node.text().set(text.toUtf8().constData());
+    return node;
+}
+
 const BankOperator* BankCustomer::findOperator(const QString& operatorId) const
 {
     for (const BankOperator& op : operators) {

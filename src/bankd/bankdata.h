@@ -42,3 +42,5 @@ public:
 };
 
 QString AttributeText(pugi::xml_node node, const char* name);
+// Appends a child element of that name holding the text.
+pugi::xml_node AppendText(pugi::xml_node parent, const char* name, const QString& text);

@@ -27,19 +27,6 @@ struct LineVerdict
     QString reason; // empty when accepted
 };
 
-pugi::xml_node operatorNode(const BankState& state, const BankSession& session)
-{
-    for (pugi::xml_node customer : state.data.document.child("BANK").children("CUSTOMER")) {
-        if (AttributeText(customer, "ID") != session.customerId)
-            continue;
-        for (pugi::xml_node op : customer.children("OPERATOR")) {
-            if (AttributeText(op, "ID") == session.userId)
-                return op;
-        }
-    }
-    return {};
-}
-
 // Account numbers of the customer's own accounts, and of every account the bank knows.
 struct KnownAccounts
 {
@@ -91,17 +78,12 @@ QString failItem(const LineVerdict& v)
            u'|';
 }
 
-void addField(pugi::xml_node root, const char* name, const QString& value)
-{
-    root.append_child(name).text().set(value.toUtf8().constData());
-}
-
 BankReply upload(const BankRequest& request, BankState& state, bool newerFamily)
 {
     if (!request.repeatedPart.isEmpty())
         return ErrorReply(QStringLiteral("0130Z0000122"),
                           QStringLiteral("上传请求中字段") + request.repeatedPart + QStringLiteral("重复"));
-    const pugi::xml_node op = operatorNode(state, *request.session);
+    const pugi::xml_node op = OperatorElement(state, *request.session);
     const QString password = AttributeText(op, "TXPASSWORD");
     if (password.isEmpty() || request.field(QStringLiteral("PASSWORD")) != password)
         return ErrorReply(QStringLiteral("0130Z0000120"), QStringLiteral("交易密码错误，请重新输入"));
@@ -132,12 +114,12 @@ BankReply upload(const BankRequest& request, BankState& state, bool newerFamily)
             failList = root.append_child("ERRITEMLIST");
         failList.append_child("ITEM").text().set(failItem(v).toUtf8().constData());
     }
-    addField(root, "ITEMNUM", QString::number(verdicts.size()));
+    AppendText(root, "ITEMNUM", QString::number(verdicts.size()));
     if (failList && newerFamily && acceptedCount > 0)
-        addField(root, "SUCCNUM", QString::number(acceptedCount));
-    addField(root, "AMTNUM", accepted.toFixed2());
-    addField(root, "CHECKERNAME", AttributeText(op, "NAME"));
-    addField(root, "CHECKERID", request.session->userId);
+        AppendText(root, "SUCCNUM", QString::number(acceptedCount));
+    AppendText(root, "AMTNUM", accepted.toFixed2());
+    AppendText(root, "CHECKERNAME", AttributeText(op, "NAME"));
+    AppendText(root, "CHECKERID", request.session->userId);
     if (failList)
         root.append_move(failList);
     return XmlReply(document);

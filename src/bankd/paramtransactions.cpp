@@ -13,29 +13,16 @@ QString attr(pugi::xml_node node, const char* name)
     return AttributeText(node, name);
 }
 
-pugi::xml_node paramFilesOf(const BankState& state, const QString& customerId)
-{
-    for (pugi::xml_node node : state.data.document.child("BANK").children("PARAMFILES")) {
-        if (attr(node, "CUSTOMER") == customerId)
-            return node;
-    }
-    return {};
-}
-
-void addText(pugi::xml_node parent, const char* name, const QString& value)
-{
-    parent.append_child(name).text().set(value.toUtf8().constData());
-}
-
 BankReply templateList(const BankRequest& request, BankState& state)
 {
     pugi::xml_document document;
     pugi::xml_node list = document.append_child("ROOT").append_child("MODELIST");
-    for (pugi::xml_node mode : paramFilesOf(state, request.session->customerId).children("MODE")) {
+    for (pugi::xml_node mode :
+         CustomerElement(state, "PARAMFILES", request.session->customerId).children("MODE")) {
         pugi::xml_node entry = list.append_child("MODE");
-        addText(entry, "MODENO", attr(mode, "NO"));
-        addText(entry, "MODENAME", attr(mode, "NAME"));
-        addText(entry, "TEMPNAME", attr(mode, "TEMPNAME"));
+        AppendText(entry, "MODENO", attr(mode, "NO"));
+        AppendText(entry, "MODENAME", attr(mode, "NAME"));
+        AppendText(entry, "TEMPNAME", attr(mode, "TEMPNAME"));
     }
     return XmlReply(document);
 }
@@ -50,7 +37,7 @@ BankReply textFile(pugi::xml_node node, const QString& name)
 
 std::optional<BankReply> bookOrTemplate(const BankRequest& request, const BankState& state)
 {
-    const pugi::xml_node files = paramFilesOf(state, request.session->customerId);
+    const pugi::xml_node files = CustomerElement(state, "PARAMFILES", request.session->customerId);
     const QString radio = request.field(QStringLiteral("RADIOBUTTON"));
     if (radio == u"1" || radio == u"2") {
         const QString kind = radio == u"1" ? QStringLiteral("payer") : QStringLiteral("payee");

@@ -21,35 +21,6 @@ QString attr(pugi::xml_node node, const char* name)
     return AttributeText(node, name);
 }
 
-pugi::xml_node payDeductOf(const BankState& state, const QString& customerId)
-{
-    for (pugi::xml_node node : state.data.document.child("BANK").children("PAYDEDUCT")) {
-        if (attr(node, "CUSTOMER") == customerId)
-            return node;
-    }
-    return {};
-}
-
-pugi::xml_node operatorNode(const BankState& state, const BankSession& session)
-{
-    for (pugi::xml_node customer : state.data.document.child("BANK").children("CUSTOMER")) {
-        if (attr(customer, "ID") != session.customerId)
-            continue;
-        for (pugi::xml_node op : customer.children("OPERATOR")) {
-            if (attr(op, "ID") == session.userId)
-                return op;
-        }
-    }
-    return {};
-}
-
-pugi::xml_node child(pugi::xml_node parent, const char* name, const QString& value)
-{
-    pugi::xml_node node = parent.append_child(name);
-    node.text().set(value.toUtf8().constData());
-    return node;
-}
-
 // The key the session continues under; the old one is refused from now on.
 QString renewSession(const BankRequest& request, BankState& state)
 {
@@ -66,7 +37,7 @@ BankReply projectList(const BankRequest& request, BankState& state)
     const QString mode = request.field(QStringLiteral("TXFLAG"));
     if (mode != u"0" && mode != u"1")
         return ErrorReply(QStringLiteral("0130Z0661201"), QStringLiteral("代发代扣标志错误"));
-    const pugi::xml_node pd = payDeductOf(state, request.session->customerId);
+    const pugi::xml_node pd = CustomerElement(state, "PAYDEDUCT", request.session->customerId);
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("ROOT");
     pugi::xml_node items = root.append_child("ITEMLIST");
@@ -75,27 +46,27 @@ BankReply projectList(const BankRequest& request, BankState& state)
         if (attr(item, "MODE") != mode)
             continue;
         pugi::xml_node entry = items.append_child("ITEM");
-        child(entry, "ITEMNO", attr(item, "NO"));
-        child(entry, "ITEMID", attr(item, "ID"));
-        child(entry, "ITEMECTIP", attr(item, "ECTIP"));
-        child(entry, "ITEMNAME", attr(item, "NAME"));
+        AppendText(entry, "ITEMNO", attr(item, "NO"));
+        AppendText(entry, "ITEMID", attr(item, "ID"));
+        AppendText(entry, "ITEMECTIP", attr(item, "ECTIP"));
+        AppendText(entry, "ITEMNAME", attr(item, "NAME"));
         if (item.attribute("FILESIZE"))
-            child(entry, "FILESIZE", attr(item, "FILESIZE"));
+            AppendText(entry, "FILESIZE", attr(item, "FILESIZE"));
         for (pugi::xml_node use : item.children("USE")) {
             pugi::xml_node u = uses.append_child("USE");
-            child(u, "USENO", attr(item, "NO"));
-            child(u, "USENAME", attr(use, "NAME"));
-            child(u, "USEID", attr(use, "ID"));
-            child(u, "MODEID", attr(use, "TEMPLATE"));
-            child(u, "LOCKED", attr(use, "LOCKED"));
+            AppendText(u, "USENO", attr(item, "NO"));
+            AppendText(u, "USENAME", attr(use, "NAME"));
+            AppendText(u, "USEID", attr(use, "ID"));
+            AppendText(u, "MODEID", attr(use, "TEMPLATE"));
+            AppendText(u, "LOCKED", attr(use, "LOCKED"));
         }
     }
     if (mode == u"1") {
         const BankSession session = *request.session;
-        child(root, "CUST_ID", session.customerId);
-        child(root, "USERID", session.userId);
-        child(root, "SKEY", renewSession(request, state));
-        child(root, "TX_CODE", QStringLiteral("661201"));
+        AppendText(root, "CUST_ID", session.customerId);
+        AppendText(root, "USERID", session.userId);
+        AppendText(root, "SKEY", renewSession(request, state));
+        AppendText(root, "TX_CODE", QStringLiteral("661201"));
     }
     return XmlReply(document);
 }
@@ -225,7 +196,7 @@ QString newCreditNo()
 // 661202 / 661802: the record file with the project, the use and, for a locked use, the totals.
 BankReply upload(const BankRequest& request, BankState& state, bool vip)
 {
-    const pugi::xml_node pd = payDeductOf(state, request.session->customerId);
+    const pugi::xml_node pd = CustomerElement(state, "PAYDEDUCT", request.session->customerId);
     const Chosen chosen = chosenProject(pd, request);
     if (const QString problem = refusal(request, chosen, vip); !problem.isEmpty())
         return ErrorReply(QStringLiteral("0130Z0661202"), problem);
@@ -263,7 +234,7 @@ BankReply upload(const BankRequest& request, BankState& state, bool vip)
         {QStringLiteral("AMOUNT"), AmountToCapitals(check.total.toFixed2()).value_or(QString())},
         {QStringLiteral("AMTNUM"), check.total.toFixed2()},
         {QStringLiteral("USE"), request.field(QStringLiteral("USE"))},
-        {QStringLiteral("MAKER"), attr(operatorNode(state, *request.session), "NAME")},
+        {QStringLiteral("MAKER"), attr(OperatorElement(state, *request.session), "NAME")},
         {QStringLiteral("CUST_ID"), request.session->customerId},
         {QStringLiteral("USERID"), request.session->userId},
         {QStringLiteral("SKEY"), request.field(QStringLiteral("SKEY"))},
@@ -289,12 +260,12 @@ BankReply upload(const BankRequest& request, BankState& state, bool vip)
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("ROOT");
     for (const auto& [name, value] : head)
-        child(root, name.toLatin1().constData(), value);
+        AppendText(root, name.toLatin1().constData(), value);
     pugi::xml_node checkers = root.append_child("CHECKLIST");
     for (pugi::xml_node checker : pd.children("CHECKER")) {
         pugi::xml_node entry = checkers.append_child("CHECKER");
-        child(entry, "CHECKNAME", attr(checker, "NAME"));
-        child(entry, "CHECKID", attr(checker, "ID"));
+        AppendText(entry, "CHECKNAME", attr(checker, "NAME"));
+        AppendText(entry, "CHECKID", attr(checker, "ID"));
     }
     return XmlReply(document);
 }
@@ -346,7 +317,7 @@ QString checkerName(pugi::xml_node pd, const QString& id)
 // 661223: the confirmation with the transaction password and the reviewers.
 BankReply confirm(const BankRequest& request, BankState& state)
 {
-    const QString password = attr(operatorNode(state, *request.session), "TXPASSWORD");
+    const QString password = attr(OperatorElement(state, *request.session), "TXPASSWORD");
     if (password.isEmpty() || request.field(QStringLiteral("PASSWD")) != password)
         return ErrorReply(QStringLiteral("0130Z0000120"), QStringLiteral("交易密码错误，请重新输入"));
     const QString creditNo = request.field(QStringLiteral("CREDIT_NO"));
@@ -357,7 +328,7 @@ BankReply confirm(const BankRequest& request, BankState& state)
         request.field(QStringLiteral("AMOUNT")) != batch->amount)
         return ErrorReply(QStringLiteral("0130Z0661224"), QStringLiteral("确认信息与上传文件不符"));
 
-    const pugi::xml_node pd = payDeductOf(state, request.session->customerId);
+    const pugi::xml_node pd = CustomerElement(state, "PAYDEDUCT", request.session->customerId);
     QStringList names;
     for (const auto& [name, value] : request.fields) {
         if (name == u"CHECK_ID") {
@@ -373,10 +344,10 @@ BankReply confirm(const BankRequest& request, BankState& state)
 
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("ROOT");
-    child(root, "CREDITNO", creditNo);
+    AppendText(root, "CREDITNO", creditNo);
     pugi::xml_node list = root.append_child("CHECKNAMELIST");
     for (const QString& name : names)
-        child(list, "CHECKNAME", name);
+        AppendText(list, "CHECKNAME", name);
     return XmlReply(document);
 }
 
@@ -391,20 +362,22 @@ BankReply resultLists(const BankRequest& request, BankState& state)
             continue;
         for (pugi::xml_node account : customer.children("ACCOUNT")) {
             pugi::xml_node entry = accounts.append_child("ACC");
-            child(entry, "ACCNO", attr(account, "NO"));
-            child(entry, "ACCTYPE", account.attribute("TYPE") ? attr(account, "TYPE") : QStringLiteral("0"));
-            child(entry, "CURTYPE", QStringLiteral("人民币"));
-            child(entry, "OPENDEPT", QStringLiteral("中国澄岚银行"));
-            child(entry, "ACCNAME", attr(account, "NAME"));
+            AppendText(entry, "ACCNO", attr(account, "NO"));
+            AppendText(entry, "ACCTYPE",
+                       account.attribute("TYPE") ? attr(account, "TYPE") : QStringLiteral("0"));
+            AppendText(entry, "CURTYPE", QStringLiteral("人民币"));
+            AppendText(entry, "OPENDEPT", QStringLiteral("中国澄岚银行"));
+            AppendText(entry, "ACCNAME", attr(account, "NAME"));
         }
     }
     pugi::xml_node projects = root.append_child("EPAYLIST");
-    for (pugi::xml_node item : payDeductOf(state, request.session->customerId).children("ITEM")) {
+    for (pugi::xml_node item :
+         CustomerElement(state, "PAYDEDUCT", request.session->customerId).children("ITEM")) {
         if (attr(item, "MODE") != u"1")
             continue;
         pugi::xml_node entry = projects.append_child("EPAY");
-        child(entry, "BILLCODE", attr(item, "ID"));
-        child(entry, "BILLDESC", attr(item, "NAME"));
+        AppendText(entry, "BILLCODE", attr(item, "ID"));
+        AppendText(entry, "BILLDESC", attr(item, "NAME"));
     }
     return XmlReply(document);
 }
@@ -433,7 +406,7 @@ bool batchMatches(pugi::xml_node batch, const BankRequest& request)
 // 661501: the batches that meet the conditions, a few to a page.
 BankReply resultQuery(const BankRequest& request, BankState& state)
 {
-    const pugi::xml_node pd = payDeductOf(state, request.session->customerId);
+    const pugi::xml_node pd = CustomerElement(state, "PAYDEDUCT", request.session->customerId);
     QList<pugi::xml_node> found;
     for (pugi::xml_node batch : pd.children("BATCH")) {
         if (batchMatches(batch, request))
@@ -446,16 +419,16 @@ BankReply resultQuery(const BankRequest& request, BankState& state)
         return ErrorReply(QStringLiteral("0130Z0661501"), QStringLiteral("页码超出范围"));
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("ROOT");
-    child(root, "PAGE", QString::number(page));
-    child(root, "PAGES", QString::number(pages));
-    child(root, "FILETYPE", attr(pd, "FILETYPE"));
+    AppendText(root, "PAGE", QString::number(page));
+    AppendText(root, "PAGES", QString::number(pages));
+    AppendText(root, "FILETYPE", attr(pd, "FILETYPE"));
     pugi::xml_node list = root.append_child("BILLLIST");
     for (int i = (page - 1) * perPage; i < std::min(int(found.size()), page * perPage); ++i) {
         pugi::xml_node entry = list.append_child("BILL");
-        child(entry, "CREDIT_NO", attr(found[i], "CREDITNO"));
+        AppendText(entry, "CREDIT_NO", attr(found[i], "CREDITNO"));
         for (const char* name : {"BILLDESC", "USEOFDESC", "FILENAME", "TOTALAMOUNT", "TOTALNUM", "SUCCAMOUNT",
                                  "SUCCNUM", "STATUS", "MAKDATE", "ISECTIP", "ISDOWNLOAD"})
-            child(entry, name, attr(found[i], name));
+            AppendText(entry, name, attr(found[i], name));
     }
     return XmlReply(document);
 }
@@ -480,7 +453,7 @@ BankReply resultDownload(const BankRequest& request, BankState& state)
     const QString source = request.field(QStringLiteral("SOURCE"));
     if (source.size() < 2)
         return refusedDownload();
-    const pugi::xml_node pd = payDeductOf(state, request.session->customerId);
+    const pugi::xml_node pd = CustomerElement(state, "PAYDEDUCT", request.session->customerId);
     const QString kind = source.left(1);
     QString name = source.mid(1);
     const bool zipped =

@@ -79,7 +79,7 @@ public:
     pugi::xml_node item(const char* listName = "ITEMLIST") { return list(listName).append_child("ITEM"); }
     static void add(pugi::xml_node parent, const char* name, const QString& value)
     {
-        parent.append_child(name).text().set(value.toUtf8().constData());
+        AppendText(parent, name, value);
     }
     BankReply reply() const { return XmlReply(m_document); }
 

@@ -4,6 +4,7 @@
 #include "books/fmdefpayee.h"
 #include "shell/bookscreen.h"
 #include "shell/datamain.h"
+#include "shell/namedaction.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -45,11 +46,7 @@ TFormSelAccount::TFormSelAccount(const QString& caption, const QStringList& colu
 QAction* TFormSelAccount::AddAction(const QString& name, const QString& caption,
                                     const std::function<void()>& run)
 {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, run);
-    m_toolBar->addAction(action);
-    return action;
+    return AddNamedAction(m_toolBar, name, caption, this, run);
 }
 
 void TFormSelAccount::AddSelectAndSearch()

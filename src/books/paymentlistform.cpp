@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "shell/datamain.h"
+#include "shell/namedaction.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -26,40 +27,31 @@ QString TFormPaymentList::WorkFile() const
     return DataMain().ParamFile(m_workFileName);
 }
 
-QAction* TFormPaymentList::addListAction(QToolBar* bar, const QString& name, const QString& caption,
-                                         const std::function<void()>& run)
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, run);
-    bar->addAction(action);
-    return action;
-}
-
 QToolBar* TFormPaymentList::BuildListToolBar()
 {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    actNew =
-        addListAction(bar, QStringLiteral("actNew"), QStringLiteral("新增"), [this] { actNewExecute(); });
-    actModify = addListAction(bar, QStringLiteral("actModify"), QStringLiteral("修改"),
-                              [this] { actModifyExecute(); });
-    actDel =
-        addListAction(bar, QStringLiteral("actDel"), QStringLiteral("删除"), [this] { actDelExecute(); });
-    actClear =
-        addListAction(bar, QStringLiteral("actClear"), QStringLiteral("清空"), [this] { actClearExecute(); });
-    addListAction(bar, QStringLiteral("actSearch"), QStringLiteral("查询"), [this] { Grid->Search(); });
-    addListAction(bar, QStringLiteral("actSearchNext"), QStringLiteral("查询下一个"),
-                  [this] { Grid->FindNext(true); });
-    actExport = addListAction(bar, QStringLiteral("actExport"), QStringLiteral("导出"),
-                              [this] { actExportExecute(); });
-    actExportExcel = addListAction(bar, QStringLiteral("actExportExcel"), QStringLiteral("导出Excel"),
-                                   [this] { ExportExcel(); });
+    actNew = AddNamedAction(bar, QStringLiteral("actNew"), QStringLiteral("新增"), this,
+                            [this] { actNewExecute(); });
+    actModify = AddNamedAction(bar, QStringLiteral("actModify"), QStringLiteral("修改"), this,
+                               [this] { actModifyExecute(); });
+    actDel = AddNamedAction(bar, QStringLiteral("actDel"), QStringLiteral("删除"), this,
+                            [this] { actDelExecute(); });
+    actClear = AddNamedAction(bar, QStringLiteral("actClear"), QStringLiteral("清空"), this,
+                              [this] { actClearExecute(); });
+    AddNamedAction(bar, QStringLiteral("actSearch"), QStringLiteral("查询"), this,
+                   [this] { Grid->Search(); });
+    AddNamedAction(bar, QStringLiteral("actSearchNext"), QStringLiteral("查询下一个"), this,
+                   [this] { Grid->FindNext(true); });
+    actExport = AddNamedAction(bar, QStringLiteral("actExport"), QStringLiteral("导出"), this,
+                               [this] { actExportExecute(); });
+    actExportExcel = AddNamedAction(bar, QStringLiteral("actExportExcel"), QStringLiteral("导出Excel"), this,
+                                    [this] { ExportExcel(); });
     if (QWidget* button = bar->widgetForAction(actExportExcel))
         button->setObjectName(QStringLiteral("ToolButton8"));
-    actImport = addListAction(bar, QStringLiteral("actImport"), QStringLiteral("导入"),
-                              [this] { actImportExecute(); });
+    actImport = AddNamedAction(bar, QStringLiteral("actImport"), QStringLiteral("导入"), this,
+                               [this] { actImportExecute(); });
     return bar;
 }
 

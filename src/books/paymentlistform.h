@@ -78,9 +78,6 @@ protected:
     TZurevGrid* Grid = nullptr;
 
 private:
-    QAction* addListAction(QToolBar* bar, const QString& name, const QString& caption,
-                           const std::function<void()>& run);
-
     QString m_workFileName;
     QLabel* m_countPanel = nullptr;
     QLabel* m_totalPanel = nullptr;

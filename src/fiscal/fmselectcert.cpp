@@ -2,6 +2,7 @@
 
 #include "fiscal/fiscalbookcolumns.h"
 #include "shell/datamain.h"
+#include "shell/namedaction.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -19,22 +20,14 @@ TFormSelectCert::TFormSelectCert(const QString& name, const QString& caption, co
     auto* toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto addAction = [this, toolBar](const QString& actionName, const QString& text,
-                                           const std::function<void()>& run) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(actionName);
-        connect(action, &QAction::triggered, this, run);
-        toolBar->addAction(action);
-        return action;
-    };
-    addAction(QStringLiteral("actSelect"), QStringLiteral("选中"), [this] { accept(); });
-    addAction(QStringLiteral("actSearch"), QStringLiteral("查询"), [this] {
+    AddNamedAction(toolBar, QStringLiteral("actSelect"), QStringLiteral("选中"), this, [this] { accept(); });
+    AddNamedAction(toolBar, QStringLiteral("actSearch"), QStringLiteral("查询"), this, [this] {
         m_grid->Search();
     })->setEnabled(rowCount > 0);
-    addAction(QStringLiteral("actSearchNext"), QStringLiteral("查询下一个"), [this] {
+    AddNamedAction(toolBar, QStringLiteral("actSearchNext"), QStringLiteral("查询下一个"), this, [this] {
         m_grid->FindNext(true);
     })->setEnabled(rowCount > 0);
-    addAction(QStringLiteral("actExit"), QStringLiteral("退出"), [this] { reject(); });
+    AddNamedAction(toolBar, QStringLiteral("actExit"), QStringLiteral("退出"), this, [this] { reject(); });
 
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->SetRowSelect(true);

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "records/amounts.h"
 #include "shell/datamain.h"
+#include "shell/namedaction.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -49,16 +50,17 @@ TFormconstmp::TFormconstmp(TfmPayFile* payFile) : QDialog(payFile), m_payFile(pa
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addAction(addAction("acOpen", QStringLiteral("打开模板"), &TFormconstmp::acOpenExecute));
-    QAction* acInsert = addAction("acInsert", QStringLiteral("新增列"), &TFormconstmp::acInsertExecute);
-    acModify = addAction("acModify", QStringLiteral("修改列"), &TFormconstmp::acModifyExecute);
-    acDelete = addAction("acDelete", QStringLiteral("删除列"), &TFormconstmp::acDeleteExecute);
-    acexport = addAction("acexport", QStringLiteral("保存模板"), &TFormconstmp::acexportExecute);
-    QAction* acExit = new QAction(QStringLiteral("退出"), this);
-    acExit->setObjectName(QStringLiteral("acExit"));
-    connect(acExit, &QAction::triggered, this, &TFormconstmp::reject);
-    for (QAction* action : {acInsert, acModify, acDelete, acexport, acExit})
-        bar->addAction(action);
+    AddNamedAction(bar, QStringLiteral("acOpen"), QStringLiteral("打开模板"), this,
+                   &TFormconstmp::acOpenExecute);
+    QAction* acInsert = AddNamedAction(bar, QStringLiteral("acInsert"), QStringLiteral("新增列"), this,
+                                       &TFormconstmp::acInsertExecute);
+    acModify = AddNamedAction(bar, QStringLiteral("acModify"), QStringLiteral("修改列"), this,
+                              &TFormconstmp::acModifyExecute);
+    acDelete = AddNamedAction(bar, QStringLiteral("acDelete"), QStringLiteral("删除列"), this,
+                              &TFormconstmp::acDeleteExecute);
+    acexport = AddNamedAction(bar, QStringLiteral("acexport"), QStringLiteral("保存模板"), this,
+                              &TFormconstmp::acexportExecute);
+    AddNamedAction(bar, QStringLiteral("acExit"), QStringLiteral("退出"), this, &TFormconstmp::reject);
 
     sgcontmp = new TZurevGrid(this);
     sgcontmp->setObjectName(QStringLiteral("sgcontmp"));
@@ -88,14 +90,6 @@ TFormconstmp::TFormconstmp(TfmPayFile* payFile) : QDialog(payFile), m_payFile(pa
     layout->addWidget(buildSettings());
     setFixedSize(520, 330);
     Changed(0);
-}
-
-QAction* TFormconstmp::addAction(const char* name, const QString& caption, void (TFormconstmp::*run)())
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, run);
-    return action;
 }
 
 // Digits only; the amount column and the worksheet fall back to 1 as soon as they are empty or 0.

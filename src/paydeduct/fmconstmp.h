@@ -36,7 +36,6 @@ public:
 
 private:
     QWidget* buildSettings();
-    QAction* addAction(const char* name, const QString& caption, void (TFormconstmp::*run)());
     QLineEdit* numberEdit(const char* name, const QString& text);
     int CurrentIndex() const;
     // The grid after a change of the list; false with the message shown when the list is unfit.

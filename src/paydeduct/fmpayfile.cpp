@@ -3,10 +3,12 @@
 #include "paydeduct/fmconstmp.h"
 #include "paydeduct/fmpayfileupload.h"
 #include "paydeduct/recordline.h"
+#include "paydeduct/templatechoice.h"
 #include "platform/dialogs.h"
 #include "records/fmselectubankno.h"
 #include "shell/datamain.h"
 #include "shell/formsearch.h"
+#include "shell/namedaction.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -18,11 +20,6 @@
 namespace {
 
 constexpr int kColumnWidth = 120;
-
-QString pointerFile()
-{
-    return DataMain().DfdkFile(QStringLiteral("templet.xml"));
-}
 
 void warnSystem(const QString& text)
 {
@@ -77,48 +74,40 @@ TfmPayFile::TfmPayFile(QWidget* parent) : TFormOriginal(parent)
     ShowTemplate();
 }
 
-QAction* TfmPayFile::addAction(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
-                               void (TfmPayFile::*run)())
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    connect(action, &QAction::triggered, this, run);
-    bar->addAction(action);
-    return action;
-}
-
 QToolBar* TfmPayFile::buildToolBar()
 {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    acInsert = addAction(bar, "acInsert", QStringLiteral("新增"), QStringLiteral("新增一条代发代扣记录"),
-                         &TfmPayFile::acInsertExecute);
-    acModify = addAction(bar, "acModify", QStringLiteral("修改"), QStringLiteral("进行代发代扣记录修改"),
-                         &TfmPayFile::acModifyExecute);
-    acDelete = addAction(bar, "acDelete", QStringLiteral("删除"), QStringLiteral("删除代发代扣记录"),
-                         &TfmPayFile::acDeleteExecute);
-    acSave = new QAction(QStringLiteral("保存"), this);
-    acSave->setObjectName(QStringLiteral("acSave"));
-    acSave->setToolTip(QStringLiteral("保存代发代扣记录"));
-    connect(acSave, &QAction::triggered, this, [this] { acSaveExecute(); });
-    bar->addAction(acSave);
+    const auto add = [this, bar](const char* name, const QString& caption, const QString& hint, auto run) {
+        QAction* action = AddNamedAction(bar, QString::fromLatin1(name), caption, this, run);
+        if (!hint.isEmpty())
+            action->setToolTip(hint);
+        return action;
+    };
+    acInsert = add("acInsert", QStringLiteral("新增"), QStringLiteral("新增一条代发代扣记录"),
+                   &TfmPayFile::acInsertExecute);
+    acModify = add("acModify", QStringLiteral("修改"), QStringLiteral("进行代发代扣记录修改"),
+                   &TfmPayFile::acModifyExecute);
+    acDelete = add("acDelete", QStringLiteral("删除"), QStringLiteral("删除代发代扣记录"),
+                   &TfmPayFile::acDeleteExecute);
+    acSave =
+        add("acSave", QStringLiteral("保存"), QStringLiteral("保存代发代扣记录"), &TfmPayFile::acSaveExecute);
     bar->addSeparator();
-    acMakeTemplate = addAction(bar, "acMakeTemplate", QStringLiteral("制定模板"),
-                               QStringLiteral("制定代发代扣模板文件"), &TfmPayFile::acMakeTemplateExecute);
-    acOpenTemplate = addAction(bar, "acOpenTemplate", QStringLiteral("打开模板"),
-                               QStringLiteral("打开代发代扣模板文件"), &TfmPayFile::acOpenTemplateExecute);
-    acImport = addAction(bar, "acImport", QStringLiteral("导入文本文件"),
-                         QStringLiteral("导入已有代发代扣文件"), &TfmPayFile::acImportExecute);
-    acExchange = addAction(bar, "acExchange", QStringLiteral("导入EXCEL文件"),
-                           QStringLiteral("转换外部批量代发代扣文件"), &TfmPayFile::acExchangeExecute);
-    acOutport = addAction(bar, "acOutport", QStringLiteral("导出文件"),
-                          QStringLiteral("导出代发代扣记录到文件"), &TfmPayFile::acOutportExecute);
+    acMakeTemplate = add("acMakeTemplate", QStringLiteral("制定模板"), QStringLiteral("制定代发代扣模板文件"),
+                         &TfmPayFile::acMakeTemplateExecute);
+    acOpenTemplate = add("acOpenTemplate", QStringLiteral("打开模板"), QStringLiteral("打开代发代扣模板文件"),
+                         &TfmPayFile::acOpenTemplateExecute);
+    acImport = add("acImport", QStringLiteral("导入文本文件"), QStringLiteral("导入已有代发代扣文件"),
+                   &TfmPayFile::acImportExecute);
+    acExchange = add("acExchange", QStringLiteral("导入EXCEL文件"),
+                     QStringLiteral("转换外部批量代发代扣文件"), &TfmPayFile::acExchangeExecute);
+    acOutport = add("acOutport", QStringLiteral("导出文件"), QStringLiteral("导出代发代扣记录到文件"),
+                    &TfmPayFile::acOutportExecute);
     bar->addSeparator();
-    QAction* search = addAction(bar, "acSearch", QStringLiteral("查询"), {}, &TfmPayFile::SearchExecute);
+    QAction* search = add("acSearch", QStringLiteral("查询"), {}, &TfmPayFile::SearchExecute);
     QAction* searchNext =
-        addAction(bar, "acSearchNext", QStringLiteral("查询下一个"), {}, &TfmPayFile::SearchNextExecute);
+        add("acSearchNext", QStringLiteral("查询下一个"), {}, &TfmPayFile::SearchNextExecute);
     bar->widgetForAction(search)->setObjectName(QStringLiteral("ToolButton10"));
     bar->widgetForAction(searchNext)->setObjectName(QStringLiteral("ToolButton12"));
     return bar;
@@ -155,13 +144,8 @@ void TfmPayFile::showEvent(QShowEvent* event)
 
 void TfmPayFile::RestoreTemplate()
 {
-    const QString path = ReadTemplatePointer(pointerFile());
-    if (path.isEmpty()) {
-        ShowTemplate();
-        return;
-    }
-    // A template that no longer reads leaves the screen without one, silently: the clerk opens another.
-    Work().UseTemplate(LoadPayTemplateForUse(path).value_or(TPayTemplate{}));
+    if (const std::optional<TPayTemplate> remembered = RememberedTemplate())
+        Work().UseTemplate(*remembered);
     ShowTemplate();
 }
 
@@ -204,20 +188,8 @@ void TfmPayFile::acMakeTemplateExecute()
 
 void TfmPayFile::acOpenTemplateExecute()
 {
-    const QString path = Dialogs().openFileName(
-        {QStringLiteral("打开模板"), DataMain().DfdkDir(), {}, QStringLiteral("XML文件(*.xml)")});
-    if (path.isEmpty())
-        return;
-    QString message;
-    const std::optional<TPayTemplate> payTemplate = LoadPayTemplateForUse(path, &message);
-    if (!payTemplate) {
-        warnSystem(message);
-        return;
-    }
-    ApplyTemplate(*payTemplate);
-    QString error;
-    if (!SaveTemplatePointer(pointerFile(), path, &error))
-        warnSystem(error);
+    if (const std::optional<TPayTemplate> chosen = ChooseTemplate())
+        ApplyTemplate(*chosen);
 }
 
 // --- Grid ------------------------------------------------------------------------------------

@@ -50,8 +50,6 @@ protected:
 
 private:
     QToolBar* buildToolBar();
-    QAction* addAction(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
-                       void (TfmPayFile::*run)());
     TPayDeductWork& Work() const;
     bool HasTemplate() const;
     void RestoreTemplate();

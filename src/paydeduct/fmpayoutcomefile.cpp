@@ -1,7 +1,7 @@
 #include "paydeduct/fmpayoutcomefile.h"
 
+#include "paydeduct/templatechoice.h"
 #include "platform/dialogs.h"
-#include "shell/datamain.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -14,11 +14,6 @@
 namespace {
 
 constexpr int kColumnWidth = 120;
-
-QString pointerFile()
-{
-    return DataMain().DfdkFile(QStringLiteral("templet.xml"));
-}
 
 } // namespace
 
@@ -86,10 +81,8 @@ void TfmPayoutcomefile::showEvent(QShowEvent* event)
     TFormOriginal::showEvent(event);
     if (m_results.rows.size() > 0)
         return;
-    // A template that no longer reads is passed over silently: the clerk opens another.
-    const QString path = ReadTemplatePointer(pointerFile());
-    if (!path.isEmpty())
-        UseTemplate(LoadPayTemplateForUse(path).value_or(TPayTemplate{}));
+    if (const std::optional<TPayTemplate> remembered = RememberedTemplate())
+        UseTemplate(*remembered);
 }
 
 void TfmPayoutcomefile::closeEvent(QCloseEvent* event)
@@ -100,18 +93,8 @@ void TfmPayoutcomefile::closeEvent(QCloseEvent* event)
 
 void TfmPayoutcomefile::acOpenTemplateExecute()
 {
-    const QString path = Dialogs().openFileName(
-        {QStringLiteral("打开模板"), DataMain().DfdkDir(), {}, QStringLiteral("XML文件(*.xml)")});
-    if (path.isEmpty())
-        return;
-    QString message;
-    const std::optional<TPayTemplate> payTemplate = LoadPayTemplateForUse(path, &message);
-    if (!payTemplate) {
-        Warn(message, Caption::system());
-        return;
-    }
-    UseTemplate(*payTemplate);
-    SaveTemplatePointer(pointerFile(), path);
+    if (const std::optional<TPayTemplate> chosen = ChooseTemplate())
+        UseTemplate(*chosen);
 }
 
 void TfmPayoutcomefile::acImportTemplateExecute()

@@ -11,22 +11,38 @@ FormBody& addIdentity(FormBody& body, const TUSER& session)
         .add(QStringLiteral("USERID"), session.USERID);
 }
 
+// What every 660702 download names: the file it asks for and how the server is to send it. The
+// template request names the language at its end instead of before the source.
+struct TDownloadFile
+{
+    QString filePath;
+    QString downloadType;
+    QString source;
+    bool languageBeforeSource = false;
+};
+
+FormBody& addDownloadFile(FormBody& body, const TDownloadFile& file)
+{
+    body.add(QStringLiteral("IS_GENDAN"), QStringLiteral("1"))
+        .add(QStringLiteral("FILEPATH"), file.filePath)
+        .add(QStringLiteral("DOWNLOAD_TYPE"), file.downloadType)
+        .add(QStringLiteral("FILENAME"), {});
+    if (file.languageBeforeSource)
+        body.add(QStringLiteral("PT_LANGUAGE"), QStringLiteral("CN"));
+    return body.add(QStringLiteral("SOURCE"), file.source)
+        .add(QStringLiteral("NAMEFLAG"), QStringLiteral("1"))
+        .add(QStringLiteral("LOCAL_REMOTE"), QStringLiteral("0"))
+        .add(QStringLiteral("IS_VERIFY"), QStringLiteral("0"))
+        .add(QStringLiteral("TXCODE"), QStringLiteral("660702"));
+}
+
 // The payer and payee lists differ only in the radio button's number.
 FormBody bookBody(const QString& radioButton, const TUSER& session)
 {
     FormBody body;
     body.add(QStringLiteral("RADIOBUTTON"), radioButton).add(QStringLiteral("SKEY"), session.SKEY);
-    addIdentity(body, session)
-        .add(QStringLiteral("IS_GENDAN"), QStringLiteral("1"))
-        .add(QStringLiteral("FILEPATH"), QStringLiteral("B2B.customer.template"))
-        .add(QStringLiteral("DOWNLOAD_TYPE"), {})
-        .add(QStringLiteral("FILENAME"), {})
-        .add(QStringLiteral("PT_LANGUAGE"), QStringLiteral("CN"))
-        .add(QStringLiteral("SOURCE"), {})
-        .add(QStringLiteral("NAMEFLAG"), QStringLiteral("1"))
-        .add(QStringLiteral("LOCAL_REMOTE"), QStringLiteral("0"))
-        .add(QStringLiteral("IS_VERIFY"), QStringLiteral("0"))
-        .add(QStringLiteral("TXCODE"), QStringLiteral("660702"))
+    addIdentity(body, session);
+    addDownloadFile(body, {QStringLiteral("B2B.customer.template"), {}, {}, true})
         .add(QStringLiteral("QRB_IBSVersion"), QStringLiteral("V6"))
         .add(QStringLiteral("PT_LANGUAGE"), QStringLiteral("CN"))
         .add(QStringLiteral("PT_STYLE"), QStringLiteral("3"))
@@ -38,17 +54,9 @@ FormBody bankCodesBody(const TUSER& session)
 {
     FormBody body;
     body.add(QStringLiteral("RADIOBUTTON"), QStringLiteral("3")).add(QStringLiteral("SKEY"), session.SKEY);
-    addIdentity(body, session)
-        .add(QStringLiteral("IS_GENDAN"), QStringLiteral("1"))
-        .add(QStringLiteral("FILEPATH"), QStringLiteral("ibszhlhh"))
-        .add(QStringLiteral("DOWNLOAD_TYPE"), QStringLiteral("1"))
-        .add(QStringLiteral("FILENAME"), {})
-        .add(QStringLiteral("PT_LANGUAGE"), QStringLiteral("CN"))
-        .add(QStringLiteral("SOURCE"), QStringLiteral("zhlhh_unload.tar.gz"))
-        .add(QStringLiteral("NAMEFLAG"), QStringLiteral("1"))
-        .add(QStringLiteral("LOCAL_REMOTE"), QStringLiteral("0"))
-        .add(QStringLiteral("IS_VERIFY"), QStringLiteral("0"))
-        .add(QStringLiteral("TXCODE"), QStringLiteral("660702"));
+    addIdentity(body, session);
+    addDownloadFile(
+        body, {QStringLiteral("ibszhlhh"), QStringLiteral("1"), QStringLiteral("zhlhh_unload.tar.gz"), true});
     return body;
 }
 
@@ -58,16 +66,8 @@ FormBody templateBody(const TModeItem& mode, const TUSER& session)
     body.add(QStringLiteral("RADIOBUTTON"), QStringLiteral("4"))
         .add(QStringLiteral("SKEY"), session.SKEY)
         .add(QStringLiteral("BILL_NAME"), mode.MODENO);
-    addIdentity(body, session)
-        .add(QStringLiteral("IS_GENDAN"), QStringLiteral("1"))
-        .add(QStringLiteral("FILEPATH"), QStringLiteral("B2B.customer.template"))
-        .add(QStringLiteral("DOWNLOAD_TYPE"), {})
-        .add(QStringLiteral("FILENAME"), {})
-        .add(QStringLiteral("SOURCE"), {})
-        .add(QStringLiteral("NAMEFLAG"), QStringLiteral("1"))
-        .add(QStringLiteral("LOCAL_REMOTE"), QStringLiteral("0"))
-        .add(QStringLiteral("IS_VERIFY"), QStringLiteral("0"))
-        .add(QStringLiteral("TXCODE"), QStringLiteral("660702"))
+    addIdentity(body, session);
+    addDownloadFile(body, {QStringLiteral("B2B.customer.template"), {}, {}, false})
         .add(QStringLiteral("QRB_IBSVersion"), QStringLiteral("V6"))
         .add(QStringLiteral("PT_STYLE"), QStringLiteral("3"))
         .add(QStringLiteral("resType"), QStringLiteral("jsp"))

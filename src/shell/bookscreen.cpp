@@ -1,6 +1,7 @@
 #include "shell/bookscreen.h"
 
 #include "platform/dialogs.h"
+#include "shell/namedaction.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -54,11 +55,8 @@ TBookScreen::TBookScreen(const QString& caption, const QString& title, const QSt
 QAction* TBookScreen::AddBookAction(const QString& name, const QString& caption, const QString& category,
                                     bool needsRecords, const std::function<void()>& run)
 {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
+    QAction* action = AddNamedAction(m_toolBar, name, caption, this, run);
     action->setProperty("category", category);
-    connect(action, &QAction::triggered, this, run);
-    m_toolBar->addAction(action);
     if (QWidget* button = m_toolBar->widgetForAction(action))
         button->setObjectName(u"btn" + name);
     if (needsRecords)

@@ -11,11 +11,11 @@
 
 #include <pugixml.hpp>
 
-// How a screen's criteria are made and its pages asked for and read: make checks the inputs and
-// gives the criteria to store, page makes the request for the page the criteria name, read takes
-// the reply's rows into a data set and what it hands back (page numbers, keys) into the criteria,
-// download makes the request for the whole selection as a file.
-template <typename Sel, typename Inputs> struct TPageRequest
+// The steps of a screen's query: make checks the inputs and gives the criteria to store, page
+// makes the request for the page the criteria name, read takes the reply's rows into a data set
+// and what it hands back (page numbers, keys) into the criteria, download makes the request for
+// the whole selection as a file.
+template <typename Sel, typename Inputs> struct TQuerySteps
 {
     std::variant<Sel, QueryInputProblem> (*make)(QueryFamily family, const Inputs& inputs);
     FormBody (*page)(QueryFamily family, const Sel& sel);
@@ -32,7 +32,7 @@ template <typename Sel, typename Inputs> struct TPageRequest
 
 // An online query screen over stored criteria of type Sel made from its Inputs: the query button,
 // the paging, the download and the export's pages go the same way on both screens; they differ
-// in their inputs and in the steps of TPageRequest.
+// in their inputs and in their TQuerySteps.
 template <typename Sel, typename Inputs> class TPagedQueryForm : public TOnlineQueryForm
 {
 public:
@@ -42,7 +42,7 @@ public:
     {
         if (!EnsureOnline())
             return; // the account list reloads on logging on, so the inputs are read only after it
-        const std::variant<Sel, QueryInputProblem> made = m_request.make(Family(), inputs());
+        const std::variant<Sel, QueryInputProblem> made = m_steps.make(Family(), inputs());
         if (const auto* problem = std::get_if<QueryInputProblem>(&made)) {
             ShowProblem(*problem);
             return;
@@ -51,9 +51,9 @@ public:
     }
 
 protected:
-    TPagedQueryForm(const QString& caption, const ToolNames& names, const TPageRequest<Sel, Inputs>& request,
+    TPagedQueryForm(const QString& caption, const ToolNames& names, const TQuerySteps<Sel, Inputs>& steps,
                     QWidget* parent)
-        : TOnlineQueryForm(caption, names, parent), m_request(request)
+        : TOnlineQueryForm(caption, names, parent), m_steps(steps)
     {}
 
     // The inputs of the criteria panel as the clerk left them.
@@ -71,7 +71,7 @@ protected:
     {
         RunShowingResponseErrors([this] {
             const QueryFamily family = Family();
-            PostDownload(PathFor(family), m_request.download(family, m_selItem));
+            PostDownload(PathFor(family), m_steps.download(family, m_selItem));
         });
     }
 
@@ -79,11 +79,11 @@ protected:
     // it handed back.
     TPageFetch FetchPagesFrom(Sel first) const
     {
-        return [request = m_request, family = Family(),
+        return [steps = m_steps, family = Family(),
                 sel = std::move(first)](int page, TRecordSet& dataSet) mutable -> std::optional<QString> {
             sel.Page = page;
             try {
-                return request.fetch(family, sel, dataSet);
+                return steps.fetch(family, sel, dataSet);
             } catch (const EResponseError& error) {
                 return error.Message();
             }
@@ -98,7 +98,7 @@ private:
     {
         const TRequestGuard busy(this);
         try {
-            const std::optional<QString> error = m_request.fetch(Family(), sel, m_dataSet);
+            const std::optional<QString> error = m_steps.fetch(Family(), sel, m_dataSet);
             m_selItem = sel; // read, in part at least: the rows shown now come from this reply
             if (error)
                 ShowError(*error);
@@ -108,5 +108,5 @@ private:
         UpdatePaging();
     }
 
-    TPageRequest<Sel, Inputs> m_request;
+    TQuerySteps<Sel, Inputs> m_steps;
 };

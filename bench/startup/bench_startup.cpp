@@ -1,6 +1,7 @@
 // Time from process start to the main window mapped on the X display: the client over a
-// 20,000-payee book, the client over the demo books, and a minimal Qt Widgets program, taking
-// turns in one run. Prints the median of each and the client's ratio to the peer.
+// 20,000-payee book, the client over the demo books, and a minimal Qt Widgets program (an empty
+// window, and beside it the same window with one line of text), taking turns in one run. Prints
+// the median of each and the client's ratio to each peer; the goal is against the empty window.
 //
 //   xvfb-run -a build/bench/startup/bench_startup [rounds]
 #include "records/payinfo.h"
@@ -141,6 +142,7 @@ int main(int argc, char* argv[])
     };
     std::vector<Program> programs{
         {"peer (minimal Qt Widgets)", {PEER_PATH}, {}},
+        {"peer with one line of text", {PEER_PATH, "--label"}, {}},
         {"client, 20,000-payee book", {CLIENT_PATH, "--data-dir", large.path().toStdString()}, {}},
         {"client, demo books", {CLIENT_PATH, "--data-dir", demo.path().toStdString()}, {}},
     };
@@ -160,8 +162,11 @@ int main(int argc, char* argv[])
     std::printf("start to main window, median of %d runs each:\n", rounds);
     for (const Program& program : programs)
         std::printf("  %-28s %7.3f s\n", program.name, median(program.seconds));
-    const double ratio = median(programs[1].seconds) / median(programs[0].seconds);
+    const double client = median(programs[2].seconds);
+    const double ratio = client / median(programs[0].seconds);
     std::printf("client with 20,000 payees / peer: %.2f (at most 1.5)\n", ratio);
+    std::printf("client with 20,000 payees / peer with one line of text: %.2f\n",
+                client / median(programs[1].seconds));
     XCloseDisplay(display);
     return ratio <= 1.5 ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include "shell/session.h"
 #include "shell/zurevgrid.h"
 #include "support/bankdprocess.h"
+#include "support/clerklogon.h"
 #include "support/modalscript.h"
 #include "support/scripteddialogs.h"
 
@@ -74,12 +75,7 @@ protected:
     void logOn()
     {
         ++logons;
-        LogonInput input{u"3201000001"_s, u"000001"_s, u"logon123"_s};
-        TLOGON logon;
-        FillLogon(logon, input);
-        TGetData::SendLogon(logon);
-        if (Session().Online)
-            CompleteLogon();
+        LogOnAsClerk({u"3201000001"_s, u"000001"_s, u"logon123"_s});
     }
 
     template <class W> W* find(const char* name)

@@ -1,46 +1,22 @@
-#include "app/screentable.h"
 #include "books/fmpayeebook.h"
 #include "books/fmpayerbook.h"
 #include "books/fmpaylocalbook.h"
 #include "books/fmusagebook.h"
-#include "platform/gbk.h"
-#include "shell/formmain.h"
 
 #include "bookscreentest.h"
+#include "support/menutest.h"
 
 #include <QLabel>
-#include <QTreeWidget>
 
 // The clerk reaches the books through the function menu of the main window.
-class BookMenu : public BookScreenTest
+class BookMenu : public MenuTest<BookScreenTest>
 {
 protected:
     void SetUp() override
     {
-        dir.write(u"param/Menu.ini"_s,
-                  Gbk::encode(u"[名册维护]\r\n付款人名册=9\r\n收款人名册=10\r\n本地名册=11\r\n"
-                              u"转账用途=12\r\n"));
-        BookScreenTest::SetUp();
-        form = std::make_unique<TFormMain>(dir.path());
-        form->Screens = ScreenTable();
-        form->resize(1000, 700);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        StartWithMenu(u"[名册维护]\r\n付款人名册=9\r\n收款人名册=10\r\n本地名册=11\r\n"
+                      u"转账用途=12\r\n"_s);
     }
-
-    QWidget* Open(const QString& caption)
-    {
-        auto* tree = form->findChild<QTreeWidget*>(u"TreeMenu"_s);
-        const QList<QTreeWidgetItem*> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
-        EXPECT_EQ(found.size(), 1) << qPrintable(caption);
-        if (found.isEmpty())
-            return nullptr;
-        tree->scrollToItem(found.front());
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.front()).center());
-        return form->CurrentScreen();
-    }
-
-    std::unique_ptr<TFormMain> form;
 };
 
 TEST_F(BookMenu, EachBookOpensInTheWorkAreaWithItsCaptionAndTitleBand)

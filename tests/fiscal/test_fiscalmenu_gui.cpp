@@ -1,49 +1,19 @@
-#include "app/screentable.h"
 #include "fiscal/fmcertpay.h"
 #include "fiscal/fmdefcertpay.h"
-#include "platform/gbk.h"
-#include "shell/formmain.h"
 
 #include "fiscalscreentest.h"
-
-#include <QTreeWidget>
+#include "support/menutest.h"
 
 // The clerk reaches the fiscal screens through the function menu of the main window.
-class FiscalMenu : public FiscalScreenTest
+class FiscalMenu : public MenuTest<FiscalScreenTest>
 {
 protected:
     void SetUp() override
     {
-        dir.write(u"param/Menu.ini"_s,
-                  Gbk::encode(u"[中央财政支付]\r\n中央财政批量支付文件制作=13\r\n"
-                              u"中央财政支付付款人名册=15\r\n中央财政支付收款人名册=16\r\n"
-                              u"中央财政支付附加信息=17\r\n"_s));
-        FiscalScreenTest::SetUp();
-        form = std::make_unique<TFormMain>(dir.path());
-        form->Screens = ScreenTable();
-        form->resize(1000, 700);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        StartWithMenu(u"[中央财政支付]\r\n中央财政批量支付文件制作=13\r\n"
+                      u"中央财政支付付款人名册=15\r\n中央财政支付收款人名册=16\r\n"
+                      u"中央财政支付附加信息=17\r\n"_s);
     }
-    void TearDown() override
-    {
-        form.reset();
-        FiscalScreenTest::TearDown();
-    }
-
-    QWidget* Open(const QString& caption)
-    {
-        auto* tree = form->findChild<QTreeWidget*>(u"TreeMenu"_s);
-        const QList<QTreeWidgetItem*> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
-        EXPECT_EQ(found.size(), 1) << qPrintable(caption);
-        if (found.isEmpty())
-            return nullptr;
-        tree->scrollToItem(found.front());
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.front()).center());
-        return form->CurrentScreen();
-    }
-
-    std::unique_ptr<TFormMain> form;
 };
 
 TEST_F(FiscalMenu, EachScreenOpensAndTheListSurvivesSwitchingScreens)

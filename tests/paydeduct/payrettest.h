@@ -10,6 +10,7 @@
 #include "shell/querygrid.h"
 #include "shell/session.h"
 #include "support/bankdprocess.h"
+#include "support/clerklogon.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -48,15 +49,7 @@ protected:
         PayFileTest::TearDown();
     }
 
-    void logOn()
-    {
-        LogonInput input{customer.id, customer.user, customer.password};
-        TLOGON logon;
-        FillLogon(logon, input);
-        TGetData::SendLogon(logon);
-        if (Session().Online)
-            CompleteLogon();
-    }
+    void logOn() { LogOnAsClerk({customer.id, customer.user, customer.password}); }
 
     // Shows the screen, which logs on and loads its lists once it is on screen.
     void openScreen()

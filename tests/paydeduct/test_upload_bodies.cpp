@@ -1,31 +1,19 @@
 #include "paydeduct/payconfirm.h"
 #include "paydeduct/payretquery.h"
 #include "paydeduct/payupload.h"
-#include "shell/session.h"
-
-#include <QFile>
+#include "support/goldenbody.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-// Every request body of the online pay-and-deduct exchanges, byte for byte against bodies/<case>.txt
-// (GBK, exactly as sent). CHENGLAN_WRITE_GOLDEN=1 writes the files anew for review.
+// Every request body of the online pay-and-deduct exchanges, byte for byte against bodies/<case>.txt.
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kBodiesDir = QStringLiteral(CHENGLAN_SOURCE_DIR "/tests/paydeduct/bodies/");
-
-TUSER session()
-{
-    TUSER s;
-    s.CUSTOMERID = u"3201000001"_s;
-    s.USERID = u"000001"_s;
-    s.SKEY = u"A1B2C3D4E5F6"_s;
-    return s;
-}
 
 const TPayItem kPlainItem{u"P01"_s, u"DF0001"_s, u"0"_s, u"员工工资代发"_s, u"2048"_s};
 const TPayItem kVipItem{u"P02"_s, u"DF0002"_s, u"1"_s, u"劳务费代发"_s, {}};
@@ -37,7 +25,7 @@ const QStringList kRecords{u"6222000011112222|张三|1200.00|"_s, u"622200003333
 QByteArray uploadBody(PayMode mode, const TPayItem& item, const TPayUse& use, bool endSign)
 {
     PayUploadChoice choice{mode, item, use, use.locked(), u"2"_s, u"2000.50"_s};
-    return PayUploadBody(PreparedFileLines(kRecords, endSign, u"|"_s), choice, session());
+    return PayUploadBody(PreparedFileLines(kRecords, endSign, u"|"_s), choice, GoldenSession());
 }
 
 TPayConfirmation confirmation(const QString& selectOper, bool deduct)
@@ -65,7 +53,7 @@ QByteArray confirmBody(const QString& selectOper, bool deduct, const QString& pa
 {
     const ConfirmInput input{
         password, deduct ? QString() : u"6222320100000011"_s, u"2000.50"_s, u"工资"_s, u"2"_s, 1};
-    return ConfirmBody(confirmation(selectOper, deduct), input, session());
+    return ConfirmBody(confirmation(selectOper, deduct), input, GoldenSession());
 }
 
 struct BodyCase
@@ -75,8 +63,8 @@ struct BodyCase
 };
 
 const BodyCase kCases[] = {
-    {"661201-credit", [] { return ProjectListBody(PayMode::Credit, session()); }},
-    {"661201-deduct", [] { return ProjectListBody(PayMode::Deduct, session()); }},
+    {"661201-credit", [] { return ProjectListBody(PayMode::Credit, GoldenSession()); }},
+    {"661201-deduct", [] { return ProjectListBody(PayMode::Deduct, GoldenSession()); }},
     {"upload-plain-open-no-endsign", [] { return uploadBody(PayMode::Credit, kPlainItem, kOpenUse, false); }},
     {"upload-vip-locked-endsign", [] { return uploadBody(PayMode::Credit, kVipItem, kLockedUse, true); }},
     {"upload-other-deduct-locked", [] { return uploadBody(PayMode::Deduct, kOtherItem, kLockedUse, false); }},
@@ -84,8 +72,8 @@ const BodyCase kCases[] = {
     {"661223-all-reviewers-deduct", [] { return confirmBody(u"1"_s, true, u"pay12345"_s); }},
     // A password is a value like any other: "&" or "=" in it cannot make a field of its own.
     {"661223-password-with-separators", [] { return confirmBody(u"0"_s, false, u"a&b=c%+d"_s); }},
-    {"661504", [] { return PayRetListsBody(session()); }},
-    {"661501-credit-page1", [] { return PayRetQueryBody({}, session()); }},
+    {"661504", [] { return PayRetListsBody(GoldenSession()); }},
+    {"661501-credit-page1", [] { return PayRetQueryBody({}, GoldenSession()); }},
     {"661501-deduct-all-conditions",
      [] {
          const TPayRetConditions c{u"3"_s,
@@ -98,7 +86,7 @@ const BodyCase kCases[] = {
                                    u"DF20261213000001"_s,
                                    u"6222320100000011"_s,
                                    3};
-         return PayRetQueryBody(c, session());
+         return PayRetQueryBody(c, GoldenSession());
      }},
     {"661501-unfinished-page2-account",
      [] {
@@ -106,18 +94,19 @@ const BodyCase kCases[] = {
          c.Completed = u"1"_s;
          c.AccNo = u"6222320100000029"_s;
          c.Page = 2;
-         return PayRetQueryBody(c, session());
+         return PayRetQueryBody(c, GoldenSession());
      }},
     // A voucher number typed with "&" and "=" stays one value: no PAGE of its own.
     {"661501-voucher-with-separators",
      [] {
          TPayRetConditions c;
          c.CreditNo = u"DF1&PAGE=9"_s;
-         return PayRetQueryBody(c, session());
+         return PayRetQueryBody(c, GoldenSession());
      }},
-    {"660702-all", [] { return PayRetDownloadBody(u"CDF20261213000001.txt"_s, session()); }},
-    {"660702-success-zip", [] { return PayRetDownloadBody(u"SDF20261213000002.txt.zip"_s, session()); }},
-    {"660702-failed-zip", [] { return PayRetDownloadBody(u"FDF20261213000002.txt.zip"_s, session()); }},
+    {"660702-all", [] { return PayRetDownloadBody(u"CDF20261213000001.txt"_s, GoldenSession()); }},
+    {"660702-success-zip",
+     [] { return PayRetDownloadBody(u"SDF20261213000002.txt.zip"_s, GoldenSession()); }},
+    {"660702-failed-zip", [] { return PayRetDownloadBody(u"FDF20261213000002.txt.zip"_s, GoldenSession()); }},
 };
 
 class RequestBodies : public ::testing::TestWithParam<BodyCase>
@@ -126,15 +115,7 @@ class RequestBodies : public ::testing::TestWithParam<BodyCase>
 
 TEST_P(RequestBodies, MatchGoldenBytes)
 {
-    const QByteArray body = GetParam().build();
-    QFile golden(kBodiesDir + QString::fromLatin1(GetParam().name) + u".txt"_s);
-    if (qEnvironmentVariableIsSet("CHENGLAN_WRITE_GOLDEN")) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(body);
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-    EXPECT_EQ(golden.readAll().toStdString(), body.toStdString());
+    ExpectGoldenBody(kBodiesDir + QString::fromLatin1(GetParam().name) + u".txt"_s, GetParam().build());
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, RequestBodies, ::testing::ValuesIn(kCases), [](const auto& testCase) {

@@ -9,6 +9,7 @@
 #include "shell/formmain.h"
 #include "shell/session.h"
 #include "support/bankdprocess.h"
+#include "support/clerklogon.h"
 #include "support/enteredvalues.h"
 #include "support/linkfaults.h"
 
@@ -54,15 +55,7 @@ protected:
         PayFileTest::TearDown();
     }
 
-    void logOn()
-    {
-        LogonInput input{u"3201000001"_s, u"000001"_s, u"demo1234"_s};
-        TLOGON logon;
-        FillLogon(logon, input);
-        TGetData::SendLogon(logon);
-        if (Session().Online)
-            CompleteLogon();
-    }
+    void logOn() { LogOnAsClerk({u"3201000001"_s, u"000001"_s, u"demo1234"_s}); }
 
     template <class W> W* find(const char* name)
     {

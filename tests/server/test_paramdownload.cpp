@@ -1,15 +1,12 @@
 #include "server/paramdownload.h"
 #include "server/serverconfig.h"
-#include "shell/session.h"
-
-#include <QFile>
+#include "support/goldenbody.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-// The parameter download's request bodies against bodies/<case>.txt (the bytes on the wire, GBK),
-// and the template list reader.
+// The parameter download's request bodies against bodies/<case>.txt, and the template list reader.
 
 using namespace Qt::StringLiterals;
 
@@ -17,31 +14,15 @@ namespace {
 
 const QString kBodiesDir = QStringLiteral(CHENGLAN_SOURCE_DIR "/tests/server/bodies/");
 
-TUSER session()
-{
-    TUSER s;
-    s.CUSTOMERID = u"3201000001"_s;
-    s.USERID = u"000001"_s;
-    s.SKEY = u"A1B2C3D4E5F6"_s;
-    return s;
-}
-
 const TModeItem kWages{u"DF0001"_s, u"员工工资代发模板"_s, u"DF0001_gz"_s};
 // A code and a file name that would add or change fields if they went out as they are.
 const TModeItem kSeparators{u"DF&0001=1"_s, u"奖金"_s, u"工资+奖金"_s};
-
-QByteArray golden(const char* name)
-{
-    QFile file(kBodiesDir + QLatin1StringView(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 } // namespace
 
 TEST(ParamDownloadBodies, EachBodyAndPathAsTheBankExpects)
 {
-    const TUSER s = session();
+    const TUSER s = GoldenSession();
     const struct
     {
         const char* file;
@@ -65,7 +46,7 @@ TEST(ParamDownloadBodies, EachBodyAndPathAsTheBankExpects)
     };
     for (const auto& c : cases) {
         const ParamRequest request = c.build();
-        EXPECT_EQ(request.body.bytes(), golden(c.file)) << c.file;
+        ExpectGoldenBody(kBodiesDir + QLatin1StringView(c.file), request.body.bytes());
         EXPECT_EQ(request.path, c.path) << c.file;
     }
 }
@@ -73,7 +54,7 @@ TEST(ParamDownloadBodies, EachBodyAndPathAsTheBankExpects)
 TEST(ParamDownloadBodies, EveryDownloadTakesTheShortFileLimit)
 {
     // The transport waits only briefly for a body holding the download code.
-    const TUSER s = session();
+    const TUSER s = GoldenSession();
     for (ParamFile file : {ParamFile::Payer, ParamFile::Payee, ParamFile::BankCodes, ParamFile::Template})
         EXPECT_TRUE(ParamDownloadRequest(file, &kWages, s).body.bytes().contains("TXCODE=660702"));
 }

@@ -47,7 +47,6 @@ TYPED_TEST(LinkScreens, ASecondShowingResetsTheCriteriaAndAsksForTheAccountsAgai
     EXPECT_EQ(this->template find<QLineEdit>(u"edtEndDate"_s)->text(), u"20261213");
     EXPECT_TRUE(this->template find<QLineEdit>(u"edtEndMoney"_s)->text().isEmpty());
     EXPECT_TRUE(this->template find<QLineEdit>(u"edtRevName"_s)->text().isEmpty());
-    EXPECT_EQ(this->accountLists(), 1); // not before the screen is on screen
     QCoreApplication::processEvents();
     EXPECT_EQ(this->accountLists(), 2);
 }

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "payfiletest.h"
+#include "payonlinetest.h"
 
 #include "paydeduct/fmsubstpayretdownload.h"
-#include "server/logon.h"
 #include "server/request.h"
-#include "server/serverconfig.h"
-#include "shell/formmain.h"
 #include "shell/querygrid.h"
-#include "shell/session.h"
-#include "support/bankdprocess.h"
-#include "support/clerklogon.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,36 +14,14 @@
 #include <QPushButton>
 
 // The result download screen against the stand-in bank's demo data, logged on as customerId.
-class PayRetScreenTest : public PayFileTest
+class PayRetScreenTest : public PayOnlineTest
 {
 protected:
-    struct Customer
-    {
-        QString id, user, password;
-    };
-    static Customer trading() { return {u"3201000001"_s, u"000001"_s, u"demo1234"_s}; }
-    static Customer making() { return {u"3201000002"_s, u"000001"_s, u"make5678"_s}; }
-
-    void startBank()
-    {
-        dir.write(u"param/ClientSys.ini"_s, "[B2B]\r\nURL=http://127.0.0.1:1\r\nVerTime=20261201\r\n");
-        bank = std::make_unique<BankdProcess>(QStringLiteral(CHENGLAN_SOURCE_DIR "/demo/bankd/bank.xml"));
-        ASSERT_TRUE(bank->isListening());
-        Session() = TUSER();
-        Server() = {bank->url(), u"20261201"_s};
-        main = std::make_unique<TFormMain>(dir.path());
-        main->Logon = [this] { logOn(); };
-    }
     void TearDown() override
     {
         retScreen.reset();
-        main.reset();
-        Session() = TUSER();
-        Server() = {};
-        PayFileTest::TearDown();
+        PayOnlineTest::TearDown();
     }
-
-    void logOn() { LogOnAsClerk({customer.id, customer.user, customer.password}); }
 
     // Shows the screen, which logs on and loads its lists once it is on screen.
     void openScreen()
@@ -112,8 +84,5 @@ protected:
         EXPECT_TRUE(main->isEnabled());
     }
 
-    Customer customer = trading();
-    std::unique_ptr<BankdProcess> bank;
-    std::unique_ptr<TFormMain> main;
     std::unique_ptr<TFormSubstPayRetDownLoad> retScreen;
 };

@@ -1,15 +1,10 @@
-#include "payfiletest.h"
+#include "payonlinetest.h"
 
 #include "paydeduct/fmdfdkqr.h"
 #include "paydeduct/payretquery.h"
 #include "platform/gbk.h"
 #include "server/logon.h"
 #include "server/request.h"
-#include "server/serverconfig.h"
-#include "shell/formmain.h"
-#include "shell/session.h"
-#include "support/bankdprocess.h"
-#include "support/clerklogon.h"
 #include "support/enteredvalues.h"
 #include "support/linkfaults.h"
 
@@ -21,19 +16,13 @@
 
 namespace {
 
-class PayUploadScreen : public PayFileTest
+class PayUploadScreen : public PayOnlineTest
 {
 protected:
     void SetUp() override
     {
         PayFileTest::SetUp();
-        dir.write(u"param/ClientSys.ini"_s, "[B2B]\r\nURL=http://127.0.0.1:1\r\nVerTime=20261201\r\n");
-        bank = std::make_unique<BankdProcess>(QStringLiteral(CHENGLAN_SOURCE_DIR "/demo/bankd/bank.xml"));
-        ASSERT_TRUE(bank->isListening());
-        Session() = TUSER();
-        Server() = {bank->url(), u"20261201"_s};
-        main = std::make_unique<TFormMain>(dir.path());
-        main->Logon = [this] { logOn(); };
+        startBank();
         screen = std::make_unique<TfmPayFile>();
         TPayTemplate t;
         t.Money = u"3"_s;
@@ -49,13 +38,8 @@ protected:
     void TearDown() override
     {
         screen.reset();
-        main.reset();
-        Session() = TUSER();
-        Server() = {};
-        PayFileTest::TearDown();
+        PayOnlineTest::TearDown();
     }
-
-    void logOn() { LogOnAsClerk({u"3201000001"_s, u"000001"_s, u"demo1234"_s}); }
 
     template <class W> W* find(const char* name)
     {
@@ -97,8 +81,6 @@ protected:
         EXPECT_TRUE(edit(d, "edtPwd")->text().isEmpty());
     }
 
-    std::unique_ptr<BankdProcess> bank;
-    std::unique_ptr<TFormMain> main;
     std::unique_ptr<TfmPayFile> screen;
 };
 

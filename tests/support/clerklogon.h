@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/logon.h"
+#include "server/request.h"
 #include "shell/session.h"
 
 // The logon behind the main window's button once the clerk has filled in the dialog: sent, and

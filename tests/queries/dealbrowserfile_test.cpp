@@ -367,9 +367,10 @@ TEST_F(DealBrowser, EveryControlIsReachableByKeyboardAndTheGridIsReadAsATable)
     EXPECT_TRUE(grid()->focusPolicy() & Qt::TabFocus);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid());
     ASSERT_NE(table, nullptr);
-    ASSERT_NE(table->tableInterface(), nullptr);
-    EXPECT_EQ(table->tableInterface()->rowCount(), 3);
-    EXPECT_EQ(table->tableInterface()->columnCount(), 5);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 3);
+    EXPECT_EQ(cells->columnCount(), 5);
     // The two sides of the receipt are told apart by their names.
     EXPECT_EQ(find<QLabel>(u"stxt01"_s)->accessibleName(), u"汇款人全称");
     EXPECT_EQ(find<QLabel>(u"stxt11"_s)->accessibleName(), u"收款人全称");

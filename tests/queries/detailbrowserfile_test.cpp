@@ -346,6 +346,7 @@ TEST_F(DetailBrowser, EveryControlIsReachableByKeyboardAndReadByName)
     EXPECT_EQ(find<QLabel>(u"stxt5"_s)->accessibleName(), u"收款人全称");
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid());
     ASSERT_NE(table, nullptr);
-    ASSERT_NE(table->tableInterface(), nullptr);
-    EXPECT_EQ(table->tableInterface()->rowCount(), 3);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 3);
 }

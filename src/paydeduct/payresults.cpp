@@ -1,6 +1,7 @@
 #include "paydeduct/payresults.h"
 
 #include "platform/gbk.h"
+#include "records/amounts.h"
 #include "server/htmltext.h"
 
 QStringList ResultTitles(const TPayTemplate& payTemplate)

@@ -52,16 +52,6 @@ std::optional<Currency> AmountValue(QStringView text)
     return Currency::parse(text);
 }
 
-QStringView BlankTrimmed(QStringView text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QStringList RecordFields(QStringView line, QStringView separator)
 {
     QStringList fields;

@@ -16,9 +16,6 @@
 // An amount text that converts to a number (blanks around it allowed, no grouping, no exponent).
 std::optional<Currency> AmountValue(QStringView text);
 
-// The text without the blanks (characters up to U+0020) around it, as TrimBlanks cuts it.
-QStringView BlankTrimmed(QStringView text);
-
 // Splits a record line into grid cells. Two separators in a row, or one at the start, give a single
 // blank, as a saved record writes an empty cell; the text after the last separator is the last cell.
 QStringList RecordFields(QStringView line, QStringView separator);

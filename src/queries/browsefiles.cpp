@@ -84,20 +84,10 @@ bool isValidUtf8(QByteArrayView bytes, bool* nonAscii)
     return true;
 }
 
-QStringView trimmedView(QStringView text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // A line of blanks only (a stray "\r", spaces) counts as empty.
 bool isBlank(QStringView line)
 {
-    return trimmedView(line).isEmpty();
+    return BlankTrimmed(line).isEmpty();
 }
 
 // Splits line at separator into at most max views; returns how many fields the line has in all.
@@ -359,7 +349,7 @@ TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into)
         const int record = into.Append();
         const LineFields stored{into, firstLine + n, line};
         for (int field = 0; field < kDealFields; ++field)
-            stored.store(record, field, trimmedView(fields[field]), field == kDealAmountField);
+            stored.store(record, field, BlankTrimmed(fields[field]), field == kDealAmountField);
     }
     TBrowseLoad load;
     load.Ok = true;
@@ -388,7 +378,7 @@ TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into)
         // Every column but the line's last is quoted; the 18th is the last only on a line of 18.
         const auto value = [&](int column) {
             const QStringView raw = columns[column - 1];
-            return trimmedView(column == count ? raw : unquoted(raw));
+            return BlankTrimmed(column == count ? raw : unquoted(raw));
         };
         const std::optional<QString> direction = directionOf(value(5));
         if (!direction)

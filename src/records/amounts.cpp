@@ -212,10 +212,15 @@ qsizetype IndexOfText(const QString& text, const QStringList& list)
 
 QString TrimBlanks(QStringView text)
 {
+    return BlankTrimmed(text).toString();
+}
+
+QStringView BlankTrimmed(QStringView text)
+{
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin].unicode() <= 0x20)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 0x20)
         --end;
-    return text.mid(begin, end - begin).toString();
+    return text.mid(begin, end - begin);
 }

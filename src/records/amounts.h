@@ -44,6 +44,8 @@ QString PartFromEnd(QStringView text, QChar separator, int n);
 // Drops the blanks and control characters around text, nothing wider: the trim of record fields
 // and import cells, which leaves a full-width space alone.
 QString TrimBlanks(QStringView text);
+// The same cut as a view into text.
+QStringView BlankTrimmed(QStringView text);
 
 // The file name part of a path written with "/" or "\".
 QString LastPathPart(QStringView path);

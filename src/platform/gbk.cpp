@@ -1,6 +1,5 @@
 #include "platform/gbk.h"
 
-#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -38,8 +37,9 @@ public:
     // character below 0x80. A row that does not split cleanly is asked code by code.
     Tables()
     {
+        QStringDecoder rowDecoder(kCodec, QStringDecoder::Flag::Stateless);
         for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
-            if (!readRow(lead))
+            if (!readRow(rowDecoder, lead))
                 readRowByCode(lead);
         }
     }
@@ -96,18 +96,27 @@ public:
     }
 
 private:
-    bool readRow(int lead)
+    // Built once at start, before the main window shows: the row is written and walked in place,
+    // as appending byte by byte and splitting into a list cost more than ICU itself.
+    bool readRow(QStringDecoder& decoder, int lead)
     {
-        QByteArray row;
-        row.reserve(3 * kTrails);
-        for (int trail = kFirstTrail; trail <= kLastTrail; ++trail)
-            row.append(char(lead)).append(char(trail)).append('\n');
-        const QString decoded = QStringDecoder(kCodec).decode(row);
-        const QList<QStringView> pieces = QStringView(decoded).split(u'\n');
-        if (pieces.size() != kTrails + 1)
+        QByteArray row(3 * kTrails, '\n');
+        char* code = row.data();
+        for (int trail = kFirstTrail; trail <= kLastTrail; ++trail, code += 3) {
+            code[0] = char(lead);
+            code[1] = char(trail);
+        }
+        const QString decoded = decoder.decode(row);
+        if (decoded.count(u'\n') != kTrails || !decoded.endsWith(u'\n'))
             return false;
-        for (int trail = kFirstTrail; trail <= kLastTrail; ++trail)
-            addMapping(lead, trail, pieces[trail - kFirstTrail]);
+        const QChar* piece = decoded.constData();
+        for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+            const QChar* end = piece;
+            while (*end != u'\n')
+                ++end;
+            addMapping(lead, trail, QStringView(piece, end));
+            piece = end + 1;
+        }
         return true;
     }
 

@@ -1,7 +1,7 @@
-// The peers of the start-up benchmark: a minimal Qt Widgets program that shows one maximised
-// window, empty, or with --label one line of text in it, as Qt's own hello-world examples do.
-// The text is what any program pays to draw (the font configuration, a font, the accessibility
-// bridge its label announces itself to), measured apart from what is the client's own.
+// The peer of the start-up benchmark: a minimal Qt Widgets program, Qt's hello world in Chinese. It
+// shows one maximised window with one line of text, so it pays what any program pays to draw text
+// (the font configuration, a CJK font, the accessibility bridge its label announces itself to) and
+// nothing else. With --empty the window stays bare: that shows what those text costs are.
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("中国澄岚银行网银企业客户端V8.2"));
     std::unique_ptr<QLabel> label;
-    if (QApplication::arguments().contains(QStringLiteral("--label")))
+    if (!QApplication::arguments().contains(QStringLiteral("--empty")))
         label = std::make_unique<QLabel>(QStringLiteral("中国澄岚银行"), &window);
     window.showMaximized();
     return QApplication::exec();

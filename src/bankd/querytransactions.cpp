@@ -69,7 +69,7 @@ class ListReply
 public:
     ListReply() : m_root(m_document.append_child("ROOT")) {}
 
-    void field(const char* name, const QString& value) { add(m_root, name, value); }
+    void field(const char* name, const QString& value) { AppendText(m_root, name, value); }
     // The list element, made on first use; a page without rows still has it.
     pugi::xml_node list(const char* listName = "ITEMLIST")
     {
@@ -77,10 +77,6 @@ public:
         return found ? found : m_root.append_child(listName);
     }
     pugi::xml_node item(const char* listName = "ITEMLIST") { return list(listName).append_child("ITEM"); }
-    static void add(pugi::xml_node parent, const char* name, const QString& value)
-    {
-        AppendText(parent, name, value);
-    }
     BankReply reply() const { return XmlReply(m_document); }
 
 private:
@@ -275,12 +271,11 @@ BankReply flowAccounts(const BankRequest& request, BankState& state, Family fami
     ListReply reply;
     for (pugi::xml_node account : accountsOf(state, request.session->customerId)) {
         pugi::xml_node item = reply.item("ACCLIST");
-        ListReply::add(item, "ACCNO", attr(account, "NO"));
-        ListReply::add(item, "ACCNAME", attr(account, "NAME"));
-        ListReply::add(item, "ACCCUR",
-                       family == Family::V6 ? attr(account, "CURNAME") : attr(account, "CUR"));
-        ListReply::add(item, "ACCTYPE", attr(account, "TYPE"));
-        ListReply::add(item, "ACCBANK", attr(account, "BANK"));
+        AppendText(item, "ACCNO", attr(account, "NO"));
+        AppendText(item, "ACCNAME", attr(account, "NAME"));
+        AppendText(item, "ACCCUR", family == Family::V6 ? attr(account, "CURNAME") : attr(account, "CUR"));
+        AppendText(item, "ACCTYPE", attr(account, "TYPE"));
+        AppendText(item, "ACCBANK", attr(account, "BANK"));
     }
     return reply.reply();
 }
@@ -312,20 +307,20 @@ BankReply flowPage(const BankRequest& request, BankState& state, Family family)
     for (pugi::xml_node flow : flows.mid(qsizetype(page - 1) * size, size)) {
         const pugi::xml_node account = payerAccount(state, flow);
         pugi::xml_node item = reply.item();
-        ListReply::add(item, "CREDITNO", attr(flow, "CREDITNO"));
-        ListReply::add(item, "PAYACCNO", attr(flow, "PAYACCNO"));
-        ListReply::add(item, "PAYNAME", attr(account, "NAME"));
-        ListReply::add(item, "PAYBANK", attr(account, "BANK"));
-        ListReply::add(item, "MONEY", attr(flow, "MONEY"));
-        ListReply::add(item, "CUR", flowCurrency(flow, family));
-        ListReply::add(item, "DATE", attr(flow, "DATE"));
-        ListReply::add(item, "REVACCNO", attr(flow, "REVACCNO"));
-        ListReply::add(item, "REVNAME", attr(flow, "REVNAME"));
-        ListReply::add(item, "USEOF", attr(flow, "USEOF"));
-        ListReply::add(item, "STATUS", flowStatus(flow, family));
+        AppendText(item, "CREDITNO", attr(flow, "CREDITNO"));
+        AppendText(item, "PAYACCNO", attr(flow, "PAYACCNO"));
+        AppendText(item, "PAYNAME", attr(account, "NAME"));
+        AppendText(item, "PAYBANK", attr(account, "BANK"));
+        AppendText(item, "MONEY", attr(flow, "MONEY"));
+        AppendText(item, "CUR", flowCurrency(flow, family));
+        AppendText(item, "DATE", attr(flow, "DATE"));
+        AppendText(item, "REVACCNO", attr(flow, "REVACCNO"));
+        AppendText(item, "REVNAME", attr(flow, "REVNAME"));
+        AppendText(item, "USEOF", attr(flow, "USEOF"));
+        AppendText(item, "STATUS", flowStatus(flow, family));
         if (family == Family::V6)
-            ListReply::add(item, "WFBIZID", attr(flow, "WFBIZID"));
-        ListReply::add(item, "CERCODE", attr(flow, "CERCODE"));
+            AppendText(item, "WFBIZID", attr(flow, "WFBIZID"));
+        AppendText(item, "CERCODE", attr(flow, "CERCODE"));
     }
     return reply.reply();
 }
@@ -516,13 +511,13 @@ BankReply detailAccounts(const BankRequest& request, BankState& state)
         const QString type =
             attr(account, "TYPE") == u"0" ? QStringLiteral("授权账户") : QStringLiteral("签约账户");
         pugi::xml_node item = reply.item("ACCLIST");
-        ListReply::add(item, "ACC",
-                       attr(account, "NO") + u"  " + attr(account, "NAME") + u"  " +
-                           attr(account, "CURNAME") + u"  |");
-        ListReply::add(item, "ACCNO", attr(account, "NO"));
-        ListReply::add(item, "ACCTYPE", type);
-        ListReply::add(item, "ACCNAME", attr(account, "NAME"));
-        ListReply::add(item, "ACCBANK", attr(account, "BANK"));
+        AppendText(item, "ACC",
+                   attr(account, "NO") + u"  " + attr(account, "NAME") + u"  " + attr(account, "CURNAME") +
+                       u"  |");
+        AppendText(item, "ACCNO", attr(account, "NO"));
+        AppendText(item, "ACCTYPE", type);
+        AppendText(item, "ACCNAME", attr(account, "NAME"));
+        AppendText(item, "ACCBANK", attr(account, "BANK"));
     }
     return reply.reply();
 }
@@ -560,11 +555,11 @@ BankReply detailPage(const BankRequest& request, BankState& state, Family family
         for (const char* name :
              {"TRANSDATE", "TRANSTIME", "CREDITTYPE", "CREDITNO", "FLAG", "FMONEY", "YMONEY", "REVACCNAME",
               "REVACCNO", "REMARK", "USEOF", "REVSEQ_NO", "ACC_SEQ_NO", "SEQ_NO", "OID"})
-            ListReply::add(item, name, attr(detail, name));
-        ListReply::add(item, "ACCNAME", attr(account, "NAME"));
-        ListReply::add(item, "ACCNO", attr(account, "NO"));
-        ListReply::add(item, "ACCBANK", attr(account, "BANK"));
-        ListReply::add(item, "CUR", family == Family::V6 ? attr(account, "CURNAME") : attr(account, "CUR"));
+            AppendText(item, name, attr(detail, name));
+        AppendText(item, "ACCNAME", attr(account, "NAME"));
+        AppendText(item, "ACCNO", attr(account, "NO"));
+        AppendText(item, "ACCBANK", attr(account, "BANK"));
+        AppendText(item, "CUR", family == Family::V6 ? attr(account, "CURNAME") : attr(account, "CUR"));
     }
     return reply.reply();
 }

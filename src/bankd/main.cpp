@@ -1,5 +1,6 @@
 #include "bankd/bankdata.h"
 #include "bankd/bankserver.h"
+#include "platform/programinfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,10 +27,25 @@ QString defaultDataFile()
     return QStringLiteral(CHENGLAN_BANKD_DEMO_DATA);
 }
 
+QString helpText()
+{
+    return QStringLiteral(
+        "用法: chenglan-bankd --port N [--data 文件]\n"
+        "模拟的中国澄岚银行服务器，只在本机 127.0.0.1 上监听，供试用和测试客户端。\n"
+        "\n"
+        "  --port N       监听的端口；0 任选一个空闲端口。启动后打印 \"listening on 地址\"，\n"
+        "                 把这个地址写进客户端 param/ClientSys.ini 的 [B2B] URL。\n"
+        "  --data 文件     银行的数据（客户、操作员、账户）；不给时用随程序安装的演示数据。\n"
+        "  --version      显示版本\n"
+        "  --help         显示本说明\n");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = AnswerVersionOrHelp(argc, argv, "chenglan-bankd", helpText()))
+        return *answered;
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     int port = -1;

@@ -1,8 +1,10 @@
 #include "cli/commands.h"
 #include "cli/refdata.h"
+#include "platform/programinfo.h"
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -23,12 +25,20 @@ const CliCommand kCommands[] = {
 };
 // clang-format on
 
+QString helpText()
+{
+    QString help = QStringLiteral("用法: chenglan-cli 命令 [参数]\n命令:\n");
+    for (const CliCommand& command : kCommands)
+        help += QStringLiteral("  ") + QString::fromUtf8(command.usage) + u'\n';
+    help += QStringLiteral("  --version                 显示版本\n"
+                           "不给 --data-dir 时，安装的程序用 ~/.local/share/chenglan-client，"
+                           "构建目录里的程序用程序所在的目录。\n");
+    return help;
+}
+
 int printHelp()
 {
-    PrintOut(QStringLiteral("用法: chenglan-cli 命令 [参数]"));
-    PrintOut(QStringLiteral("命令:"));
-    for (const CliCommand& command : kCommands)
-        PrintOut(QStringLiteral("  ") + QString::fromUtf8(command.usage));
+    std::fputs(helpText().toUtf8().constData(), stdout);
     return 0;
 }
 
@@ -36,9 +46,11 @@ int printHelp()
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = AnswerVersionOrHelp(argc, argv, "chenglan-cli", helpText()))
+        return *answered;
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.isEmpty() || arguments[0] == u"--help" || arguments[0] == u"-h" || arguments[0] == u"help")
+    if (arguments.isEmpty() || arguments[0] == u"help")
         return printHelp();
     for (const CliCommand& command : kCommands) {
         if (command.run && arguments[0] == QLatin1StringView(command.name))

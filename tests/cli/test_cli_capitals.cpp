@@ -1,3 +1,4 @@
+#include "platform/version.h"
 #include "support/clirunner.h"
 
 #include <gtest/gtest.h>
@@ -30,4 +31,16 @@ TEST(CliCapitals, IsListedInHelp)
     const CliRun run = RunCli({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.contains(u"capitals AMOUNT")) << run.out.toStdString();
+}
+
+TEST(CliProgram, AnswersVersionAndHelpFromTheBuildsVersion)
+{
+    const CliRun version = RunCli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("chenglan-cli ") + QLatin1StringView(kProgramVersion) + u'\n');
+    for (const char* asked : {"--help", "-h", "help"}) {
+        const CliRun help = RunCli({QString::fromLatin1(asked)});
+        EXPECT_EQ(help.exitCode, 0) << asked;
+        EXPECT_TRUE(help.out.startsWith(u"用法: chenglan-cli 命令 [参数]\n")) << asked;
+    }
 }

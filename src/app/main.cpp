@@ -58,9 +58,11 @@ int main(int argc, char* argv[])
     // The application title. Not the display name: Qt would append that to every window caption.
     QApplication::setApplicationName(Caption::application());
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
-    // The menu entry and icon of an installed client (packaging/).
+    // The menu entry and icon of an installed client (packaging/); from the build folder there is
+    // no icon to look up.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.chenglan.Client"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("chenglan-client")));
+    if (!InstalledFilesDir().isEmpty())
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("chenglan-client")));
     InstallChineseFonts();
     QtDialogService dialogs;
     SetDialogService(&dialogs);

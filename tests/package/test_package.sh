@@ -31,9 +31,9 @@ bin=$root/usr/bin
 
 for program in chenglan-client chenglan-cli chenglan-bankd; do
     expect_line "$("$bin/$program" --version)" "$program $version"
+    "$bin/$program" --help | grep -q "^用法: $program " || fail "$program --help shows no usage"
 done
 help=$("$bin/chenglan-cli" --help)
-expect_line "$help" "用法: chenglan-cli 命令 [参数]"
 grep -q "^  refdata " <<<"$help" || fail "chenglan-cli --help lists no refdata command"
 expect_line "$("$bin/chenglan-cli" capitals 1234.5)" "壹仟贰佰叁拾肆元伍角"
 # The drawing helper is found from the unpacked program: it answers with its own usage.
@@ -66,4 +66,4 @@ second=$(run_client) || fail "the client did not start again: $second"
 expect_line "$second" "payers: 1"
 cmp -s "$scratch/changed.xml" "$data/param/Payer.xml" || fail "the second start changed the clerk's book"
 
-echo "package $(basename "$deb"): $(stat -c %s "$deb") bytes; 1 passed, 0 failed"
+echo "package $(basename "$deb"): $(stat -c %s "$deb") bytes"

@@ -82,20 +82,26 @@ QString DefaultDataDir()
 
 QString SeedDataDir(const QString& filesDir, const QString& dataDir)
 {
+    struct Seed
+    {
+        const char* from;
+        const char* to;
+        bool newFolderOnly;
+    };
+    static constexpr Seed seeds[] = {
+        {"param", "param", false}, {"books", "param", true}, {"dfdk", "dfdk", true}};
     const QDir files(filesDir);
     const QDir data(dataDir);
     const bool newFolder = !data.exists(QStringLiteral("param"));
-    QString error =
-        copyMissingFiles(files.filePath(QStringLiteral("param")), data.filePath(QStringLiteral("param")));
-    if (error.isEmpty() && newFolder)
-        error =
-            copyMissingFiles(files.filePath(QStringLiteral("books")), data.filePath(QStringLiteral("param")));
-    if (error.isEmpty() && newFolder)
-        error =
-            copyMissingFiles(files.filePath(QStringLiteral("dfdk")), data.filePath(QStringLiteral("dfdk")));
-    return error.isEmpty()
-               ? QString()
-               : QStringLiteral("无法准备数据目录 %1：%2").arg(QDir::toNativeSeparators(dataDir), error);
+    for (const Seed& seed : seeds) {
+        if (seed.newFolderOnly && !newFolder)
+            continue;
+        const QString error = copyMissingFiles(files.filePath(QLatin1StringView(seed.from)),
+                                               data.filePath(QLatin1StringView(seed.to)));
+        if (!error.isEmpty())
+            return QStringLiteral("无法准备数据目录 %1：%2").arg(QDir::toNativeSeparators(dataDir), error);
+    }
+    return {};
 }
 
 QString ClientDataDir(const QStringList& arguments, QString* seedError)

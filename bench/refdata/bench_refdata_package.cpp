@@ -1,0 +1,225 @@
+// Times the preview of a reference package whose UBANKCODE.TXT has 200,000 lines against the
+// current UBank.xml (read in memory, converted, compared), beside what a clerk with a shell would
+// run to see the same: tar -xzf, then sort and diff of the old and new outlet files. Each side
+// runs as its own process, alternated, so that both see the same load and each peak memory is
+// its own. Run: bench_refdata_package [WORKDIR]
+
+#include "platform/gbk.h"
+#include "server/refdatapackage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kOutlets = 200000;
+constexpr int kBanks = 300;
+constexpr int kAreas = 3000;
+constexpr int kRuns = 3;
+
+QString outletName(QRandomGenerator& random)
+{
+    static const QString characters = QStringLiteral(
+        "中国工商农业建设交通招商浦发民生兴业光大华夏平安广发邮政储蓄银行股份有限公司分行支行营业部"
+        "北京上海天津重庆广州深圳杭州南京武汉成都西安沈阳长春哈尔滨济南青岛郑州合肥福州厦门南昌长沙");
+    QString name;
+    const int length = int(random.bounded(10, 31));
+    for (int i = 0; i < length; ++i)
+        name += characters[qsizetype(random.bounded(int(characters.size())))];
+    return name;
+}
+
+// The three source files; changed is the bank's next edition of them: one outlet in a hundred
+// renamed, a few hundred gone and come, one bank more.
+std::array<QByteArray, 3> sources(bool changed)
+{
+    QRandomGenerator random(20261213);
+    QString areas, banks, outlets;
+    for (int area = 0; area < kAreas; ++area)
+        areas += QStringLiteral("省%1|城市%2|%3|\r\n").arg(area / 20).arg(area).arg(1000 + area);
+    for (int bank = 0; bank < kBanks + (changed ? 1 : 0); ++bank)
+        banks += QStringLiteral("银行%1|%2|\r\n").arg(bank).arg(100 + bank);
+    const int perBank = kOutlets / kBanks;
+    for (int line = 0; line < kOutlets; ++line) {
+        const int bank = std::min(line / perBank, kBanks - 1);
+        QString name = outletName(random);
+        if (changed && line % 400 == 7)
+            continue;
+        if (changed && line % 100 == 3)
+            name += QStringLiteral("新址");
+        outlets += QStringLiteral("%1|%2|%3|%1%4|\r\n")
+                       .arg(100 + bank)
+                       .arg(1000 + (line / 7) % kAreas)
+                       .arg(name)
+                       .arg(line, 9, 10, QLatin1Char('0'));
+        if (changed && line % 400 == 9)
+            outlets += QStringLiteral("%1|%2|新网点%3|%1%4|\r\n")
+                           .arg(100 + bank)
+                           .arg(1000 + (line / 7) % kAreas)
+                           .arg(line)
+                           .arg(line + 500000000, 9, 10, QLatin1Char('0'));
+    }
+    if (changed)
+        outlets += QString::number(100 + kBanks) + QStringLiteral("|1000|新银行营业部|") +
+                   QString::number(100 + kBanks) + QStringLiteral("000000001|\r\n");
+    return {Gbk::encode(areas), Gbk::encode(banks), Gbk::encode(outlets)};
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+double cpuMs(const rusage& usage)
+{
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The child: one preview, then its own figures on one line.
+int runPreview(const QString& package, const QString& paramDir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const TRefDataPrepared prepared = PrepareRefDataPackage(package, paramDir);
+    const double wallMs = double(timer.nsecsElapsed()) / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    if (!prepared.update) {
+        std::fprintf(stderr, "%s\n", qPrintable(prepared.refusal));
+        return 1;
+    }
+    const TRefDataDiff& outlets = prepared.update->changes[std::size_t(RefDataKind::Outlet)];
+    std::printf("%.1f %.1f %ld %lld %lld %lld %lld\n", wallMs, cpuMs(usage), usage.ru_maxrss,
+                qint64(outlets.after), qint64(outlets.added), qint64(outlets.removed),
+                qint64(outlets.changed));
+    return 0;
+}
+
+struct Sample
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+    double peakMb = 0;
+};
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The shell's way, timed as one child: its processor time and the largest of its processes.
+Sample runPeer(const QString& workDir)
+{
+    const QString script = QStringLiteral("set -e; rm -rf x; mkdir x; tar -xzf package.tar.gz -C x; "
+                                          "LC_ALL=C sort current/UBANKCODE.TXT > old.sorted; LC_ALL=C sort "
+                                          "x/zhlhh_unload/UBANKCODE.TXT > new.sorted; "
+                                          "diff old.sorted new.sorted > changes.diff || test $? -eq 1");
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess peer;
+    peer.setWorkingDirectory(workDir);
+    peer.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+    peer.waitForFinished(-1);
+    Sample sample;
+    sample.wallMs = double(timer.nsecsElapsed()) / 1e6;
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    sample.cpuMs = cpuMs(after) - cpuMs(before);
+    sample.peakMb = double(after.ru_maxrss) / 1024;
+    if (peer.exitCode() != 0)
+        std::fprintf(stderr, "peer failed: %s\n", peer.readAllStandardError().constData());
+    return sample;
+}
+
+bool report(const char* what, double value, double limit, const char* unit)
+{
+    const bool ok = value < limit;
+    std::printf("%-44s %10.1f %s  (limit %.1f) %s\n", what, value, unit, limit, ok ? "PASS" : "FAIL");
+    return ok;
+}
+
+int run(const QString& workDir)
+{
+    const QString param = workDir + QStringLiteral("/param");
+    QDir().mkpath(param);
+    const std::array<QByteArray, 3> current = sources(false);
+    const std::array<QByteArray, 3> next = sources(true);
+    for (RefDataKind kind : kRefDataKinds) {
+        const QString name = RefDataSourceName(kind);
+        if (!writeFile(workDir + QStringLiteral("/current/") + name, current[std::size_t(kind)]) ||
+            !writeFile(workDir + QStringLiteral("/pkg/zhlhh_unload/") + name, next[std::size_t(kind)]) ||
+            !UpdateRefDataFile(kind, workDir + QStringLiteral("/current/") + name, param))
+            return 2;
+    }
+    if (QProcess::execute(QStringLiteral("tar"),
+                          {QStringLiteral("-czf"), workDir + QStringLiteral("/package.tar.gz"),
+                           QStringLiteral("-C"), workDir + QStringLiteral("/pkg"),
+                           QStringLiteral("zhlhh_unload")}) != 0)
+        return 2;
+    std::printf("UBANKCODE.TXT: %lld lines, %.1f MB; package %.1f MB; UBank.xml now %.1f MB\n",
+                qint64(next[2].count('\n')), double(next[2].size()) / 1e6,
+                double(QFileInfo(workDir + QStringLiteral("/package.tar.gz")).size()) / 1e6,
+                double(QFileInfo(param + QStringLiteral("/UBank.xml")).size()) / 1e6);
+
+    std::vector<double> oursWall, oursCpu, oursPeak, peerWall, peerCpu;
+    double peerPeak = 0;
+    QString counts;
+    for (int i = 0; i < kRuns; ++i) {
+        const Sample peer = runPeer(workDir);
+        peerWall.push_back(peer.wallMs);
+        peerCpu.push_back(peer.cpuMs);
+        peerPeak = std::max(peerPeak, peer.peakMb);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--preview"), workDir + QStringLiteral("/package.tar.gz"), param});
+        child.waitForFinished(-1);
+        const QStringList figures =
+            QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ');
+        if (child.exitCode() != 0 || figures.size() != 7)
+            return 2;
+        oursWall.push_back(figures[0].toDouble());
+        oursCpu.push_back(figures[1].toDouble());
+        oursPeak.push_back(figures[2].toDouble() / 1024);
+        counts = QStringLiteral("%1 outlets after; %2 added, %3 removed, %4 changed")
+                     .arg(figures[3], figures[4], figures[5], figures[6]);
+    }
+    std::printf("preview: %s\n", qPrintable(counts));
+    std::printf("median of %d runs:                        wall ms    processor ms   peak MB\n", kRuns);
+    std::printf("tar -xzf + sort + diff (shell)             %10.1f %10.1f %10.1f\n", median(peerWall),
+                median(peerCpu), peerPeak);
+    std::printf("PrepareRefDataPackage (in memory)          %10.1f %10.1f %10.1f\n", median(oursWall),
+                median(oursCpu), *std::max_element(oursPeak.begin(), oursPeak.end()));
+    bool ok = report("preview, wall time", median(oursWall), 1000, "ms");
+    ok &= report("preview, peak memory (process)", *std::max_element(oursPeak.begin(), oursPeak.end()), 200,
+                 "MB");
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 3 && arguments[0] == u"--preview")
+        return runPreview(arguments[1], arguments[2]);
+    QTemporaryDir temporary;
+    return run(arguments.isEmpty() ? temporary.path() : arguments[0]);
+}

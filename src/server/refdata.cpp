@@ -465,12 +465,15 @@ std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& sou
 {
     QBuffer sourceDevice;
     sourceDevice.setData(source);
-    QBuffer targetDevice;
+    QByteArray target;
+    target.reserve(source.size() + source.size() / 2); // the markup adds about half
+    QBuffer targetDevice(&target);
     sourceDevice.open(QIODevice::ReadOnly);
     targetDevice.open(QIODevice::WriteOnly);
     if (!convert(kind, sourceDevice, targetDevice, check, fault))
         return std::nullopt;
-    return targetDevice.data();
+    targetDevice.close();
+    return target;
 }
 
 bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir, int* controlLine)

@@ -17,6 +17,9 @@ namespace {
 class Records
 {
 public:
+    // Room for the records of a file of xmlSize bytes: their fields take about half of it.
+    explicit Records(qsizetype xmlSize) { m_text.reserve(std::size_t(xmlSize / 2)); }
+
     void add(std::initializer_list<std::string_view> fields)
     {
         m_starts.push_back(m_text.size());
@@ -114,7 +117,7 @@ template <class Visit> void forEachTopElement(QByteArrayView xml, Visit visit)
 // Each record as code first, then the fields its line shows.
 Records readRecords(RefDataKind kind, QByteArrayView xml)
 {
-    Records records;
+    Records records(xml.size());
     forEachTopElement(xml, [&](pugi::xml_node top) {
         switch (kind) {
         case RefDataKind::Area:

@@ -6,6 +6,7 @@
 
 #include "platform/gbk.h"
 #include "platform/memorytuning.h"
+#include "refdatabench.h"
 #include "server/refdatapackage.h"
 
 #include <QCoreApplication>
@@ -29,18 +30,6 @@ constexpr int kBanks = 300;
 constexpr int kAreas = 3000;
 constexpr int kRuns = 3;
 
-QString outletName(QRandomGenerator& random)
-{
-    static const QString characters = QStringLiteral(
-        "中国工商农业建设交通招商浦发民生兴业光大华夏平安广发邮政储蓄银行股份有限公司分行支行营业部"
-        "北京上海天津重庆广州深圳杭州南京武汉成都西安沈阳长春哈尔滨济南青岛郑州合肥福州厦门南昌长沙");
-    QString name;
-    const int length = int(random.bounded(10, 31));
-    for (int i = 0; i < length; ++i)
-        name += characters[qsizetype(random.bounded(int(characters.size())))];
-    return name;
-}
-
 // The three source files; changed is the bank's next edition of them: one outlet in a hundred
 // renamed, a few hundred gone and come, one bank more.
 std::array<QByteArray, 3> sources(bool changed)
@@ -54,7 +43,7 @@ std::array<QByteArray, 3> sources(bool changed)
     const int perBank = kOutlets / kBanks;
     for (int line = 0; line < kOutlets; ++line) {
         const int bank = std::min(line / perBank, kBanks - 1);
-        QString name = outletName(random);
+        QString name = RandomOutletName(random);
         if (changed && line % 400 == 7)
             continue;
         if (changed && line % 100 == 3)
@@ -84,12 +73,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-double cpuMs(const rusage& usage)
-{
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 // The child: one preview, then its own figures on one line.
 int runPreview(const QString& package, const QString& paramDir)
 {
@@ -98,15 +81,13 @@ int runPreview(const QString& package, const QString& paramDir)
     timer.start();
     const TRefDataPrepared prepared = PrepareRefDataPackage(package, paramDir);
     const double wallMs = double(timer.nsecsElapsed()) / 1e6;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     if (!prepared.update) {
         std::fprintf(stderr, "%s\n", qPrintable(prepared.refusal));
         return 1;
     }
     const TRefDataDiff& outlets = prepared.update->changes[std::size_t(RefDataKind::Outlet)];
-    std::printf("%.1f %.1f %ld %lld %lld %lld %lld\n", wallMs, cpuMs(usage), usage.ru_maxrss,
-                qint64(outlets.after), qint64(outlets.added), qint64(outlets.removed),
+    std::printf("%.1f %.1f %ld %lld %lld %lld %lld\n", wallMs, ProcessorMs(RUSAGE_SELF),
+                PeakRssKb(RUSAGE_SELF), qint64(outlets.after), qint64(outlets.added), qint64(outlets.removed),
                 qint64(outlets.changed));
     return 0;
 }
@@ -116,12 +97,6 @@ QString loadAverage()
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).section(u' ', 0, 0)
                                           : QStringLiteral("?");
-}
-
-double median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
-    return values[values.size() / 2];
 }
 
 // The shell's way, in a child of its own (--peer) so that the largest of its processes is not
@@ -139,13 +114,11 @@ int runPeer(const QString& workDir)
     peer.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
     peer.waitForFinished(-1);
     const double wallMs = double(timer.nsecsElapsed()) / 1e6;
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
     if (peer.exitCode() != 0) {
         std::fprintf(stderr, "peer failed: %s\n", peer.readAllStandardError().constData());
         return 1;
     }
-    std::printf("%.1f %.1f %ld\n", wallMs, cpuMs(usage), usage.ru_maxrss);
+    std::printf("%.1f %.1f %ld\n", wallMs, ProcessorMs(RUSAGE_CHILDREN), PeakRssKb(RUSAGE_CHILDREN));
     return 0;
 }
 
@@ -158,13 +131,6 @@ QStringList childFigures(const QStringList& arguments)
     if (child.exitCode() != 0)
         return {};
     return QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ');
-}
-
-bool report(const char* what, double value, double limit, const char* unit)
-{
-    const bool ok = value < limit;
-    std::printf("%-44s %10.1f %s  (limit %.1f) %s\n", what, value, unit, limit, ok ? "PASS" : "FAIL");
-    return ok;
 }
 
 int run(const QString& workDir)
@@ -210,15 +176,15 @@ int run(const QString& workDir)
     }
     std::printf("preview: %s\n", qPrintable(counts));
     std::printf("median of %d runs:                        wall ms    processor ms   peak MB\n", kRuns);
-    std::printf("tar -xzf + sort + diff (shell)             %10.1f %10.1f %10.1f\n", median(peerWall),
-                median(peerCpu), peerPeak);
-    std::printf("PrepareRefDataPackage (in memory)          %10.1f %10.1f %10.1f\n", median(oursWall),
-                median(oursCpu), oursPeak);
+    std::printf("tar -xzf + sort + diff (shell)             %10.1f %10.1f %10.1f\n", Median(peerWall),
+                Median(peerCpu), peerPeak);
+    std::printf("PrepareRefDataPackage (in memory)          %10.1f %10.1f %10.1f\n", Median(oursWall),
+                Median(oursCpu), oursPeak);
     // The machine is shared: wall time swings with its load, processor time hardly does.
     std::printf("preview, wall time                           %10.1f ms  (goal 1000.0, load %s)\n",
-                median(oursWall), qPrintable(loadAverage()));
-    bool ok = report("preview, processor time", median(oursCpu), 1000, "ms");
-    ok &= report("preview, peak memory (process)", oursPeak, 200, "MB");
+                Median(oursWall), qPrintable(loadAverage()));
+    bool ok = Report("preview, processor time", Median(oursCpu), 1000, "ms");
+    ok &= Report("preview, peak memory (process)", oursPeak, 200, "MB");
     return ok ? 0 : 1;
 }
 

@@ -405,6 +405,21 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, RefDataLine
     return writeOut(out, target);
 }
 
+// The names a kind goes by, in the order of RefDataKind.
+struct KindTexts
+{
+    QStringView source;
+    QStringView title;
+};
+
+const KindTexts& kindTexts(RefDataKind kind)
+{
+    static constexpr KindTexts texts[] = {{u"AREACODE.TXT", u"省市地区文件"},
+                                          {u"OTHERBANKCODE.TXT", u"他行信息文件"},
+                                          {u"UBANKCODE.TXT", u"他行网点信息文件"}};
+    return texts[std::size_t(kind)];
+}
+
 // The line number of a control character, where the caller asks for it.
 void tellControlLine(const TRefDataFault& fault, int* controlLine)
 {
@@ -416,15 +431,12 @@ void tellControlLine(const TRefDataFault& fault, int* controlLine)
 
 QString RefDataSourceName(RefDataKind kind)
 {
-    switch (kind) {
-    case RefDataKind::Area:
-        return QStringLiteral("AREACODE.TXT");
-    case RefDataKind::Bank:
-        return QStringLiteral("OTHERBANKCODE.TXT");
-    case RefDataKind::Outlet:
-        return QStringLiteral("UBANKCODE.TXT");
-    }
-    return {};
+    return kindTexts(kind).source.toString();
+}
+
+QString RefDataFileTitle(RefDataKind kind)
+{
+    return kindTexts(kind).title.toString();
 }
 
 QString RefDataTargetName(RefDataKind kind)

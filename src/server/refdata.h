@@ -19,6 +19,8 @@ inline constexpr RefDataKind kRefDataKinds[] = {RefDataKind::Area, RefDataKind::
 // The name a chosen source file must end with (in any letter case), and the file it replaces.
 QString RefDataSourceName(RefDataKind kind);
 QString RefDataTargetName(RefDataKind kind);
+// What the clerk calls the file: "省市地区文件", "他行信息文件", "他行网点信息文件".
+QString RefDataFileTitle(RefDataKind kind);
 bool RefDataSourceNameFits(RefDataKind kind, const QString& sourcePath);
 
 QString RefDataFormatMessage(); // wrong file, malformed line, unreadable source, unwritable target

@@ -241,19 +241,6 @@ void countOutletsPerBank(TRefDataDiff& diff, const std::vector<std::string_view>
     }
 }
 
-QString fileTitle(RefDataKind kind)
-{
-    switch (kind) {
-    case RefDataKind::Area:
-        return QStringLiteral("省市地区文件");
-    case RefDataKind::Bank:
-        return QStringLiteral("他行信息文件");
-    case RefDataKind::Outlet:
-        return QStringLiteral("他行网点信息文件");
-    }
-    return {};
-}
-
 void appendSection(QStringList& lines, const QString& title, const QStringList& first, qsizetype count)
 {
     for (const QString& line : first)
@@ -290,7 +277,7 @@ QStringList RefDataChangeLines(const TRefDataChanges& changes)
     QStringList lines;
     for (const TRefDataDiff& diff : changes) {
         const QString head = QStringLiteral("%1（%2）：原有 %3 条，更新后 %4 条")
-                                 .arg(fileTitle(diff.kind), RefDataTargetName(diff.kind))
+                                 .arg(RefDataFileTitle(diff.kind), RefDataTargetName(diff.kind))
                                  .arg(diff.before)
                                  .arg(diff.after);
         if (diff.unchanged()) {

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include <zlib.h>
+#include <archive.h>
+#include <archive_entry.h>
 
 #include <utility>
 #include <vector>
@@ -56,18 +57,23 @@ inline QByteArray TarBytes(const std::vector<TarMember>& members)
     return tar + QByteArray(1024, '\0');
 }
 
+// Compressed by libarchive's own gzip writer, the counterpart of the reader under test.
 inline QByteArray Gzip(const QByteArray& bytes)
 {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
+    QByteArray out(bytes.size() + 1024, '\0');
+    size_t used = 0;
+    archive* writer = archive_write_new();
+    archive_write_add_filter_gzip(writer);
+    archive_write_set_format_raw(writer);
+    archive_write_open_memory(writer, out.data(), std::size_t(out.size()), &used);
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_write_header(writer, entry);
+    archive_write_data(writer, bytes.data(), std::size_t(bytes.size()));
+    archive_entry_free(entry);
+    archive_write_close(writer);
+    archive_write_free(writer);
+    out.resize(qsizetype(used));
     return out;
 }
 

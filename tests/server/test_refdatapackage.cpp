@@ -7,6 +7,8 @@
 #include "server/refdatapackage.h"
 #include "support/clirunner.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,4 +246,31 @@ TEST(RefDataSet, AnInterruptedReplacementIsFinishedOrDropped)
         EXPECT_EQ(PreviousRefDataSet(data.param()), base);
         EXPECT_FALSE(QFileInfo::exists(data.data.file(QStringLiteral("param/RefDataUpdate"))));
     }
+}
+
+// The package the stand-in bank hands out, packed by tar itself, is taken whole.
+TEST(RefDataPackage, TheStandInBanksPackageIsTakenWhole)
+{
+    QFile bankData(QStringLiteral(CHENGLAN_SOURCE_DIR "/demo/bankd/bank.xml"));
+    ASSERT_TRUE(bankData.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(bankData.readAll());
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("<BANKCODES NAME=\"zhlhh_unload.tar.gz\">\\s*([^<]*)</BANKCODES>"))
+            .match(text);
+    ASSERT_TRUE(match.hasMatch());
+    const TRefDataPackage package =
+        ReadRefDataPackage(QByteArray::fromBase64(match.captured(1).toLatin1()), kPackageName);
+    ASSERT_TRUE(package.files) << package.refusal.toStdString();
+    TempDataDir data;
+    QDir().mkpath(data.file(QStringLiteral("param")));
+    bool done = false;
+    EXPECT_EQ(
+        ApplyRefDataUpdate(TRefDataUpdate{*package.files, {}}, data.file(QStringLiteral("param")), &done),
+        QStringLiteral("文件已更新完成！"));
+    TBankChoices choices;
+    LoadBankChoices(choices, data.file(QStringLiteral("param")));
+    EXPECT_GT(choices.Banks.size(), 10u);
+    EXPECT_FALSE(
+        LoadOutlets(QStringLiteral("102"), QStringLiteral("1000"), data.file(QStringLiteral("param")))
+            .empty());
 }

@@ -260,6 +260,10 @@ TRefDataChanges DiffRefDataSets(const TRefDataSet& before, const TRefDataSet& af
         TRefDataDiff& diff = changes[at];
         diff.kind = kind;
         const Records oldRecords = readRecords(kind, before[at]);
+        if (before[at] == after[at]) { // often the area and bank files: read once
+            diff.before = diff.after = qsizetype(oldRecords.size());
+            continue;
+        }
         const Records newRecords = readRecords(kind, after[at]);
         const std::vector<std::string_view> oldSorted = oldRecords.sorted();
         const std::vector<std::string_view> newSorted = newRecords.sorted();

@@ -3,6 +3,7 @@
 
 #include "platform/gbk.h"
 #include "records/branchchoices.h"
+#include "refdatabench.h"
 #include "server/refdata.h"
 
 #include <QCoreApplication>
@@ -42,19 +43,6 @@ int areaOf(int bank, int indexInBank)
     return (bank * 37 + indexInBank / kOutletsPerArea) % kAreas;
 }
 
-QString outletName(QRandomGenerator& random)
-{
-    static const QString characters = QStringLiteral(
-        "中国工商农业建设交通招商浦发民生兴业光大华夏平安广发邮政储蓄银行股份有限公司分行支行营业部"
-        "北京上海天津重庆广州深圳杭州南京武汉成都西安沈阳长春哈尔滨济南青岛郑州合肥福州厦门南昌长沙"
-        "东西南北中路街道新区开发高新技术园区经济城市花园大厦广场国际金融贸易科技人民解放建国和平");
-    QString name;
-    const int length = int(random.bounded(10, 31));
-    for (int i = 0; i < length; ++i)
-        name += characters[qsizetype(random.bounded(int(characters.size())))];
-    return name;
-}
-
 QByteArray outletSource()
 {
     QRandomGenerator random(20261212);
@@ -63,7 +51,8 @@ QByteArray outletSource()
     for (int line = 0; line < kLines; ++line) {
         const int bank = line / perBank;
         const int area = areaOf(bank, line % perBank);
-        text += bankCode(bank) + u'|' + areaCode(area) + u'|' + outletName(random) + u'|' + bankCode(bank) +
+        text += bankCode(bank) + u'|' + areaCode(area) + u'|' + RandomOutletName(random) + u'|' +
+                bankCode(bank) +
                 QStringLiteral("%1%2").arg(areaCode(area)).arg(line, 5, 10, QLatin1Char('0')) + u"|\r\n";
     }
     return Gbk::encode(text);
@@ -72,16 +61,6 @@ QByteArray outletSource()
 double ms(qint64 ns)
 {
     return double(ns) / 1e6;
-}
-
-// Processor time (user + system) of this process or of its finished children, in ms. The
-// machine is shared, so wall times swing with the load; processor times hardly do.
-double cpuMs(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 struct Timing
@@ -94,30 +73,10 @@ void timeRun(Timing& timing, int who, const std::function<void()>& run)
 {
     QElapsedTimer timer;
     timer.start();
-    const double cpuBefore = cpuMs(who);
+    const double cpuBefore = ProcessorMs(who);
     run();
-    timing.cpuMs.push_back(cpuMs(who) - cpuBefore);
+    timing.cpuMs.push_back(ProcessorMs(who) - cpuBefore);
     timing.wallMs.push_back(ms(timer.nsecsElapsed()));
-}
-
-double median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
-
-long peakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-bool report(const char* what, double value, double limit, const char* unit)
-{
-    const bool ok = value < limit;
-    std::printf("%-44s %10.1f %s  (limit %.1f) %s\n", what, value, unit, limit, ok ? "PASS" : "FAIL");
-    return ok;
 }
 
 // Runs in a fresh process, so that its peak memory is LoadOutlets' own.
@@ -125,10 +84,10 @@ int timeLoadOutlets(const QString& paramDir)
 {
     QElapsedTimer timer;
     timer.start();
-    const double cpuBefore = cpuMs(RUSAGE_SELF);
+    const double cpuBefore = ProcessorMs(RUSAGE_SELF);
     const std::vector<TOutletChoice> first = LoadOutlets(bankCode(0), areaCode(areaOf(0, 0)), paramDir);
     const double firstMs = ms(timer.nsecsElapsed());
-    const double firstCpuMs = cpuMs(RUSAGE_SELF) - cpuBefore;
+    const double firstCpuMs = ProcessorMs(RUSAGE_SELF) - cpuBefore;
     double laterMs = 0;
     std::size_t found = 0;
     for (int bank = 0; bank < kBanks; bank += 3) {
@@ -139,10 +98,10 @@ int timeLoadOutlets(const QString& paramDir)
     std::printf("LoadOutlets: %zu outlets on the first call, %zu on %d later calls\n", first.size(), found,
                 kBanks / 3);
     bool ok = !first.empty() && found > 0;
-    ok &= report("LoadOutlets first call, wall time", firstMs, 400, "ms");
-    ok &= report("LoadOutlets first call, processor time", firstCpuMs, 400, "ms");
-    ok &= report("LoadOutlets slowest later call", laterMs, 20, "ms");
-    ok &= report("LoadOutlets peak memory (process)", double(peakRssKb()) / 1024, 200, "MB");
+    ok &= Report("LoadOutlets first call, wall time", firstMs, 400, "ms");
+    ok &= Report("LoadOutlets first call, processor time", firstCpuMs, 400, "ms");
+    ok &= Report("LoadOutlets slowest later call", laterMs, 20, "ms");
+    ok &= Report("LoadOutlets peak memory (process)", double(PeakRssKb(RUSAGE_SELF)) / 1024, 200, "MB");
     return ok ? 0 : 1;
 }
 
@@ -172,13 +131,13 @@ int timeConversion(const QString& workDir)
     if (!converted)
         return 2;
     std::printf("median of %d runs:                        wall ms    processor ms\n", kRuns);
-    std::printf("iconv -f GBK -t UTF-8                      %10.1f %10.1f\n", median(iconv.wallMs),
-                median(iconv.cpuMs));
-    std::printf("UpdateOutletFile                           %10.1f %10.1f\n", median(conversion.wallMs),
-                median(conversion.cpuMs));
+    std::printf("iconv -f GBK -t UTF-8                      %10.1f %10.1f\n", Median(iconv.wallMs),
+                Median(iconv.cpuMs));
+    std::printf("UpdateOutletFile                           %10.1f %10.1f\n", Median(conversion.wallMs),
+                Median(conversion.cpuMs));
     bool ok =
-        report("conversion / iconv, wall time", median(conversion.wallMs) / median(iconv.wallMs), 1.5, "x");
-    ok &= report("conversion / iconv, processor time", median(conversion.cpuMs) / median(iconv.cpuMs), 1.5,
+        Report("conversion / iconv, wall time", Median(conversion.wallMs) / Median(iconv.wallMs), 1.5, "x");
+    ok &= Report("conversion / iconv, processor time", Median(conversion.cpuMs) / Median(iconv.cpuMs), 1.5,
                  "x");
 
     std::fflush(stdout);

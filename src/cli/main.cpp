@@ -13,7 +13,7 @@ namespace {
 // clang-format off
 const CliCommand kCommands[] = {
     {"help", "help                      列出命令", nullptr},
-    {"refdata", "refdata area|bank|outlet 源文件 [--data-dir 目录]  更新他行信息文件", RunRefData},
+    {"refdata", "refdata area|bank|outlet 源文件 | package 压缩包.tar.gz | restore [--dry-run] [--data-dir 目录]  更新或恢复他行信息文件", RunRefData},
     {"outlets", "outlets --bank 行别 --area 地区 [--data-dir 目录]  列出网点联行号", RunOutlets},
     {"capitals", "capitals AMOUNT           把金额写成大写（1234.5 -> 壹仟贰佰叁拾肆元伍角）", RunCapitals},
     {"sheet", "sheet dump 文件 [--sheet N] | sheet write 输出文件  显示工作表 / 把制表符分隔的标准输入写成工作簿", RunSheet},

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "records/branchchoices.h"
 #include "server/refdata.h"
+#include "server/refdatapackage.h"
 #include "shell/datadir.h"
 
 #include <QDir>
@@ -36,27 +37,63 @@ QString paramDirOf(const QString& dataDir)
     return dataDir + QStringLiteral("/param");
 }
 
-} // namespace
-
-int RunRefData(const QStringList& arguments)
+// Prints what the update changes, then applies it unless this is a dry run.
+int previewAndApply(const TRefDataPrepared& prepared, const QString& paramDir, bool dryRun)
 {
-    QStringList rest;
-    const QString dataDir = DataDirFromArguments(arguments, &rest);
-    const std::optional<RefDataKind> kind = rest.size() == 2 ? kindNamed(rest[0]) : std::nullopt;
-    if (!kind) {
-        PrintErr(QStringLiteral("用法: chenglan-cli refdata area|bank|outlet 源文件 [--data-dir 目录]"));
+    if (!prepared.update) {
+        PrintErr(prepared.refusal);
         return 2;
     }
-    // The data service makes param at start; the command line runs without it.
-    QDir().mkpath(paramDirOf(dataDir));
+    for (const QString& line : RefDataPreviewLines(*prepared.update))
+        PrintOut(line);
+    if (dryRun)
+        return 0;
     bool done = false;
-    const QString message = RunRefDataUpdate(*kind, rest[1], paramDirOf(dataDir), &done);
+    const QString message = ApplyRefDataUpdate(*prepared.update, paramDir, &done);
+    (done ? PrintOut : PrintErr)(message);
+    return done ? 0 : 2;
+}
+
+int convertOne(RefDataKind kind, const QString& source, const QString& paramDir)
+{
+    bool done = false;
+    const QString message = RunRefDataUpdate(kind, source, paramDir, &done);
     if (!done) {
         PrintErr(message);
         return 2;
     }
     PrintOut(message);
     return 0;
+}
+
+} // namespace
+
+int RunRefData(const QStringList& arguments)
+{
+    QStringList rest;
+    const QString dataDir = DataDirFromArguments(arguments, &rest);
+    const bool dryRun = rest.removeAll(QStringLiteral("--dry-run")) > 0;
+    const QString what = rest.value(0);
+    const std::optional<RefDataKind> kind = rest.size() == 2 ? kindNamed(what) : std::nullopt;
+    const bool package = what == u"package" && rest.size() == 2;
+    const bool restore = what == u"restore" && rest.size() == 1;
+    if (!kind && !package && !restore) {
+        PrintErr(
+            QStringLiteral("用法: chenglan-cli refdata area|bank|outlet 源文件 | package 压缩包.tar.gz | "
+                           "restore [--dry-run] [--data-dir 目录]"));
+        return 2;
+    }
+    // The data service makes param at start; the command line runs without it.
+    const QString paramDir = paramDirOf(dataDir);
+    QDir().mkpath(paramDir);
+    if (package)
+        return previewAndApply(PrepareRefDataPackage(rest[1], paramDir), paramDir, dryRun);
+    if (restore)
+        return previewAndApply(PrepareRefDataRestore(paramDir), paramDir, dryRun);
+    const RefDataKind file = kind.value();
+    if (dryRun)
+        return previewAndApply(PrepareRefDataFile(file, rest[1], paramDir), paramDir, true);
+    return convertOne(file, rest[1], paramDir);
 }
 
 int RunOutlets(const QStringList& arguments)

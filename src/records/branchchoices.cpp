@@ -1,6 +1,7 @@
 #include "records/branchchoices.h"
 
 #include "records/branchxml.h"
+#include "records/refdataset.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void LoadBankChoices(TBankChoices& choices, const QString& paramDir)
 {
     if (!choices.Banks.empty())
         return;
+    FinishInterruptedRefDataUpdate(paramDir);
     choices.Banks.emplace_back();
     choices.Provinces.clear();
     choices.Provinces.push_back({QString(), {TCityChoice()}});

@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 #include "records/branchxml.h"
+#include "records/refdataset.h"
 
 #include <QFile>
 
@@ -156,6 +157,7 @@ std::vector<TOutletChoice> LoadOutlets(const QString& bankCode, const QString& a
                                        const QString& paramDir)
 {
     static std::unique_ptr<OutletFile> cached;
+    FinishInterruptedRefDataUpdate(paramDir);
     const QString path = paramDir + QStringLiteral("/UBank.xml");
     const std::optional<FileStamp> stamp = stampOf(path);
     if (!stamp) {

@@ -1,8 +1,11 @@
 #include "server/fmubank.h"
 
 #include "platform/dialogs.h"
+#include "server/fmrefdatapreview.h"
+#include "server/refdatapackage.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,14 +56,23 @@ TFormUBank::TFormUBank(const QString& paramDir, QWidget* owner) : QDialog(owner)
     m_areaFile = addChoice(group, "rdbtnAreaFile", QStringLiteral("省市地区文件更新（AREACODE.TXT）"));
     m_bankFile = addChoice(group, "rdbtnUBankFile", QStringLiteral("他行信息文件更新（OTHERBANKCODE.TXT）"));
     addChoice(group, "rdbtnUBranchFile", QStringLiteral("他行网点信息文件更新（UBANKCODE.TXT）"));
+    m_package = addChoice(group, "rdbtnPackage", QStringLiteral("三个文件一次更新（zhlhh_unload.tar.gz）"));
     m_areaFile->setChecked(true);
     layout->addWidget(group);
 
+    auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setAutoDefault(false);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    buttons->addWidget(ok);
+    m_restore = new QPushButton(QStringLiteral("恢复上次的联行号文件"), this);
+    m_restore->setObjectName(QStringLiteral("btnRestore"));
+    m_restore->setAutoDefault(false);
+    buttons->addWidget(m_restore);
+    layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TFormUBank::btnOKClick);
+    connect(m_restore, &QPushButton::clicked, this, &TFormUBank::btnRestoreClick);
+    updateRestoreButton();
 }
 
 RefDataKind TFormUBank::selectedKind() const
@@ -72,9 +84,44 @@ RefDataKind TFormUBank::selectedKind() const
 
 void TFormUBank::btnOKClick()
 {
+    if (m_package->isChecked()) {
+        updateFromPackage();
+        return;
+    }
     const QString source = Dialogs().openFileName({QStringLiteral("打开"), {}, {}, {}});
     if (source.isEmpty())
         return;
     const QString message = RunRefDataUpdate(selectedKind(), source, m_paramDir, &m_updateDone);
     Inform(message, message == RefDataDoneMessage() ? Caption::system() : Caption::hint());
+}
+
+void TFormUBank::updateFromPackage()
+{
+    const QString package = Dialogs().openFileName(
+        {QStringLiteral("打开"), {}, {}, QStringLiteral("联行号压缩文件 (*.tar.gz *.tgz);;所有文件 (*)")});
+    if (!package.isEmpty())
+        previewAndApply(PrepareRefDataPackage(package, m_paramDir));
+}
+
+void TFormUBank::btnRestoreClick()
+{
+    previewAndApply(PrepareRefDataRestore(m_paramDir));
+}
+
+void TFormUBank::previewAndApply(const TRefDataPrepared& prepared)
+{
+    if (!prepared.update) {
+        Inform(prepared.refusal);
+        return;
+    }
+    if (!TFormRefDataPreview::Confirm(RefDataPreviewLines(*prepared.update), this))
+        return;
+    const QString message = ApplyRefDataUpdate(*prepared.update, m_paramDir, &m_updateDone);
+    Inform(message, m_updateDone ? Caption::system() : Caption::hint());
+    updateRestoreButton();
+}
+
+void TFormUBank::updateRestoreButton()
+{
+    m_restore->setEnabled(HasPreviousRefDataSet(m_paramDir));
 }

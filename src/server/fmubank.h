@@ -4,10 +4,14 @@
 
 #include <QDialog>
 
+class QPushButton;
 class QRadioButton;
+struct TRefDataPrepared;
 
 // "他行信息文件更新": converts one of the bank's reference text files, chosen by the clerk, into
-// the parameter directory. Stays open for further updates until closed.
+// the parameter directory; or all three at once from the bank's package, after a preview of what
+// changes; or puts back the three files the last package replaced. Stays open for further updates
+// until closed.
 class TFormUBank final : public QDialog
 {
     Q_OBJECT
@@ -20,10 +24,16 @@ public:
 
 private:
     void btnOKClick();
+    void btnRestoreClick();
     RefDataKind selectedKind() const;
+    void updateFromPackage();
+    void previewAndApply(const TRefDataPrepared& prepared);
+    void updateRestoreButton();
 
     QString m_paramDir;
     bool m_updateDone = false;
     QRadioButton* m_areaFile = nullptr;
     QRadioButton* m_bankFile = nullptr;
+    QRadioButton* m_package = nullptr;
+    QPushButton* m_restore = nullptr;
 };

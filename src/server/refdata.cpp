@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 #include "platform/savefile.h"
+#include "records/refdataset.h"
 #include "server/refdataxml.h"
 
 #include <QBuffer>
@@ -149,6 +150,7 @@ public:
     bool hasControlCharacter() const { return m_controlCharacter; }
     // More fields than a format of N fields has.
     bool hasMoreFieldsThan(int n) const { return m_separatorCount > n - 1; }
+    int fieldCount() const { return m_separatorCount + 1; }
 
     // The text before each of the first N-1 separators; the last field takes whatever remains.
     template <int N> std::array<QByteArrayView, N> fields() const
@@ -348,12 +350,31 @@ bool writeOut(std::string& out, QIODevice& target)
     return written;
 }
 
+int fieldsOf(RefDataKind kind)
+{
+    switch (kind) {
+    case RefDataKind::Area:
+        return 3;
+    case RefDataKind::Bank:
+        return 2;
+    case RefDataKind::Outlet:
+        return 4;
+    }
+    return 0;
+}
+
 // Streams the source through the conversion into target, a piece at a time: the bank's outlet
-// file runs to tens of MB.
-bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, int* controlLine)
+// file runs to tens of MB. A refused line is told in *fault.
+bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, RefDataLineCheck check,
+             TRefDataFault* fault)
 {
     int lineNumber = 0;
     const std::unique_ptr<Conversion> conversion = conversionFor(kind);
+    const auto refuse = [&](TRefDataFault::Reason reason) {
+        if (fault)
+            *fault = {reason, lineNumber};
+        return false;
+    };
     std::string out;
     out.reserve(std::size_t(3 * kPieceBytes));
     AppendLine(out, "<?xml version=\"1.0\" encoding=\"gb2312\"?>");
@@ -366,12 +387,12 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, int* contro
                                // A NUL or other control character has no form in XML, not even
                                // escaped: written raw, reading would stop there and every entry
                                // after it would vanish. Tab and line breaks are escaped.
-                               if (line.hasControlCharacter()) {
-                                   if (controlLine)
-                                       *controlLine = lineNumber;
-                                   return false;
-                               }
-                               return conversion->add(out, line);
+                               if (line.hasControlCharacter())
+                                   return refuse(TRefDataFault::Reason::ControlCharacter);
+                               if (check == RefDataLineCheck::EveryField &&
+                                   line.fieldCount() != fieldsOf(kind))
+                                   return refuse(TRefDataFault::Reason::FieldCount);
+                               return conversion->add(out, line) || refuse(TRefDataFault::Reason::FieldCount);
                            }) &&
                writeOut(out, target);
     });
@@ -384,32 +405,43 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, int* contro
     return writeOut(out, target);
 }
 
+// The names a kind goes by, in the order of RefDataKind.
+struct KindTexts
+{
+    QStringView source;
+    QStringView title;
+};
+
+const KindTexts& kindTexts(RefDataKind kind)
+{
+    static constexpr KindTexts texts[] = {{u"AREACODE.TXT", u"省市地区文件"},
+                                          {u"OTHERBANKCODE.TXT", u"他行信息文件"},
+                                          {u"UBANKCODE.TXT", u"他行网点信息文件"}};
+    return texts[std::size_t(kind)];
+}
+
+// The line number of a control character, where the caller asks for it.
+void tellControlLine(const TRefDataFault& fault, int* controlLine)
+{
+    if (controlLine && fault.reason == TRefDataFault::Reason::ControlCharacter)
+        *controlLine = fault.line;
+}
+
 } // namespace
 
 QString RefDataSourceName(RefDataKind kind)
 {
-    switch (kind) {
-    case RefDataKind::Area:
-        return QStringLiteral("AREACODE.TXT");
-    case RefDataKind::Bank:
-        return QStringLiteral("OTHERBANKCODE.TXT");
-    case RefDataKind::Outlet:
-        return QStringLiteral("UBANKCODE.TXT");
-    }
-    return {};
+    return kindTexts(kind).source.toString();
+}
+
+QString RefDataFileTitle(RefDataKind kind)
+{
+    return kindTexts(kind).title.toString();
 }
 
 QString RefDataTargetName(RefDataKind kind)
 {
-    switch (kind) {
-    case RefDataKind::Area:
-        return QStringLiteral("AreaPeov.xml");
-    case RefDataKind::Bank:
-        return QStringLiteral("OtherBank.xml");
-    case RefDataKind::Outlet:
-        return QStringLiteral("UBank.xml");
-    }
-    return {};
+    return RefDataSetNames()[std::size_t(kind)];
 }
 
 bool RefDataSourceNameFits(RefDataKind kind, const QString& sourcePath)
@@ -432,25 +464,43 @@ QString RefDataControlMessage(int lineNumber)
     return QStringLiteral("第 %1 行含有控制字符，文件格式有误，请重新下载更新文件！").arg(lineNumber);
 }
 
-std::optional<QByteArray> ConvertRefData(RefDataKind kind, QByteArrayView source, int* controlLine)
+std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& source, int* controlLine)
 {
-    QByteArray sourceBytes = source.toByteArray();
-    QBuffer sourceDevice(&sourceBytes);
-    QBuffer targetDevice;
+    TRefDataFault fault;
+    std::optional<QByteArray> target = ConvertRefData(kind, source, RefDataLineCheck::AsPublished, &fault);
+    tellControlLine(fault, controlLine);
+    return target;
+}
+
+std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& source, RefDataLineCheck check,
+                                         TRefDataFault* fault)
+{
+    QBuffer sourceDevice;
+    sourceDevice.setData(source);
+    QByteArray target;
+    target.reserve(source.size() + source.size() / 2); // the markup adds about half
+    QBuffer targetDevice(&target);
     sourceDevice.open(QIODevice::ReadOnly);
     targetDevice.open(QIODevice::WriteOnly);
-    if (!convert(kind, sourceDevice, targetDevice, controlLine))
+    if (!convert(kind, sourceDevice, targetDevice, check, fault))
         return std::nullopt;
-    return targetDevice.data();
+    targetDevice.close();
+    return target;
 }
 
 bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir, int* controlLine)
 {
+    FinishInterruptedRefDataUpdate(paramDir);
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    return SaveFileAtomically(paramDir + u'/' + RefDataTargetName(kind),
-                              [&](QIODevice& target) { return convert(kind, source, target, controlLine); });
+    TRefDataFault fault;
+    const bool written =
+        SaveFileAtomically(paramDir + u'/' + RefDataTargetName(kind), [&](QIODevice& target) {
+            return convert(kind, source, target, RefDataLineCheck::AsPublished, &fault);
+        });
+    tellControlLine(fault, controlLine);
+    return written;
 }
 
 bool UpdateAreaFile(const QString& sourcePath, const QString& paramDir)

@@ -6,17 +6,21 @@
 #include <optional>
 
 // The bank publishes its other-bank reference data as three "|"-separated GBK text files; each
-// is converted into the XML file in param that the bank-code lists read.
+// is converted into the XML file in param that the bank-code lists read. In the order of the
+// reference set (records/refdataset.h).
 enum class RefDataKind
 {
     Area,
     Bank,
     Outlet
 };
+inline constexpr RefDataKind kRefDataKinds[] = {RefDataKind::Area, RefDataKind::Bank, RefDataKind::Outlet};
 
 // The name a chosen source file must end with (in any letter case), and the file it replaces.
 QString RefDataSourceName(RefDataKind kind);
 QString RefDataTargetName(RefDataKind kind);
+// What the clerk calls the file: "省市地区文件", "他行信息文件", "他行网点信息文件".
+QString RefDataFileTitle(RefDataKind kind);
 bool RefDataSourceNameFits(RefDataKind kind, const QString& sourcePath);
 
 QString RefDataFormatMessage(); // wrong file, malformed line, unreadable source, unwritable target
@@ -27,7 +31,33 @@ QString RefDataControlMessage(int lineNumber);
 // The target file's bytes for a source file's bytes; nullopt when an area or bank line has more
 // fields than its format allows, or when a line holds a control character (its 1-based number
 // then goes to *controlLine). Every value is escaped, so the file reads back to the same text.
-std::optional<QByteArray> ConvertRefData(RefDataKind kind, QByteArrayView source, int* controlLine = nullptr);
+std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& source,
+                                         int* controlLine = nullptr);
+
+// How strictly the fields of a line are counted. A single file converts as the bank has always
+// published it: an outlet line's extra separators end up in its inter-bank number, a missing field
+// is empty. The package, which replaces all three files at once, takes only whole lines.
+enum class RefDataLineCheck
+{
+    AsPublished,
+    EveryField
+};
+
+// Why a source was refused, and on which line (1-based).
+struct TRefDataFault
+{
+    enum class Reason
+    {
+        None,
+        FieldCount,
+        ControlCharacter
+    };
+    Reason reason = Reason::None;
+    int line = 0;
+};
+
+std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& source, RefDataLineCheck check,
+                                         TRefDataFault* fault);
 
 // Each reads sourcePath whole and replaces its target in paramDir; true when the target was
 // written. A refused or failed conversion leaves the old target as it was.

@@ -1,5 +1,8 @@
 #include "app/screentable.h"
 #include "platform/gbk.h"
+#include "records/refdataset.h"
+#include "refdatapackagetest.h"
+#include "server/fmrefdatapreview.h"
 #include "server/fmubank.h"
 #include "shell/datamain.h"
 #include "support/modalscript.h"
@@ -9,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -118,4 +122,69 @@ TEST(FormUBank, MenuCodeEightUpdatesTheProgramsParameterDirectory)
     static_cast<QDialog&>(*dialog).exec();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("文件已更新完成！")});
     EXPECT_TRUE(data.read(QStringLiteral("param/AreaPeov.xml")).contains("AreaCode=\"1000\""));
+}
+
+// The package in one step, driven as the clerk does: the choice, the file, the preview with
+// 取消 and then with 确定, and the way back.
+TEST(FormUBank, UpdatesAllThreeFromThePackageAfterThePreviewAndPutsThemBack)
+{
+    RefDataParam data;
+    ScriptedDialogs dialogs;
+    TFormUBank form(data.param());
+    form.show();
+    const TRefDataSet base = CurrentRefDataSet(data.param());
+    auto* restore = form.findChild<QPushButton*>(QStringLiteral("btnRestore"));
+    ASSERT_NE(restore, nullptr);
+    EXPECT_FALSE(restore->isEnabled()) << "nothing to go back to yet";
+    const QString package = data.package(CasePackage(QStringLiteral("bank-added")));
+    QTest::mouseClick(form.findChild<QRadioButton*>(QStringLiteral("rdbtnPackage")), Qt::LeftButton);
+    auto* ok = form.findChild<QPushButton*>(QStringLiteral("btnOK"));
+
+    const auto preview = [](const char* button, QStringList* shown) {
+        return [button, shown](TFormRefDataPreview& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("联行号文件更新预览"));
+            *shown =
+                dialog.findChild<QPlainTextEdit*>(QStringLiteral("memChanges"))->toPlainText().split(u'\n');
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1StringView(button)), Qt::LeftButton);
+        };
+    };
+    QStringList shown;
+    dialogs.openFile(package);
+    {
+        ModalScript<TFormRefDataPreview> cancel(preview("btnCancel", &shown));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("  新增：999 澄岚村镇银行")));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "a cancelled preview says nothing more";
+    EXPECT_EQ(CurrentRefDataSet(data.param()), base);
+    EXPECT_EQ(dialogs.fileDialogs().last().filter,
+              QStringLiteral("联行号压缩文件 (*.tar.gz *.tgz);;所有文件 (*)"));
+
+    dialogs.openFile(package);
+    {
+        ModalScript<TFormRefDataPreview> accept(preview("btnOK", &shown));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("文件已更新完成！")});
+    EXPECT_TRUE(form.UpdateDone());
+    EXPECT_NE(CurrentRefDataSet(data.param()), base);
+    EXPECT_TRUE(restore->isEnabled());
+
+    dialogs.clear();
+    {
+        ModalScript<TFormRefDataPreview> accept(preview("btnOK", &shown));
+        QTest::mouseClick(restore, Qt::LeftButton);
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("  删除：999 澄岚村镇银行")));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("文件已更新完成！")});
+    EXPECT_EQ(CurrentRefDataSet(data.param()), base);
+
+    // A package refused is said in a box, with no preview.
+    dialogs.clear();
+    dialogs.openFile(data.package(TarGz({{"AREACODE.TXT", "x"}})));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("压缩包中没有 OTHERBANKCODE.TXT，请重新下载更新文件！")});
+    EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("提示"));
+    EXPECT_EQ(CurrentRefDataSet(data.param()), base);
 }

@@ -415,7 +415,8 @@ TEST(ReceiptPdf, RendersRulingsSealAndChineseText)
                            [&](const PdfWord& w) { return w.text.contains(text); });
     };
     EXPECT_TRUE(hasWord(QStringLiteral("上海澄岚贸易有限公司")));
-    EXPECT_TRUE(hasWord(QStringLiteral("壹仟贰佰叁拾肆元伍"))); // pdftotext writes 角 in another form
+    EXPECT_TRUE(hasWord(QStringLiteral("壹仟贰佰叁拾肆元伍角")));
+    EXPECT_TRUE(hasWord(QStringLiteral("6222000011112222")));
     EXPECT_TRUE(hasWord(QStringLiteral("第3次补打。")));
 }
 

@@ -12,30 +12,30 @@ bool overlaps(double low, double high, double from, double to)
     return low < end && high > start;
 }
 
-// The box cut back to the side of the ruling that holds its centre, room away from it, when the
-// ruling crosses it or passes closer than room.
+// A box's span on one axis cut back from a ruling at `at` that runs across the box, to the side
+// that holds the span's centre, room away from the ruling, when the ruling crosses the span or
+// passes closer than room.
+void cutBack(double& low, double& high, double at, double room, bool runsAcross)
+{
+    if (!runsAcross || low - room >= at || high + room <= at)
+        return;
+    if ((low + high) / 2 < at)
+        high = std::min(high, at - room);
+    else
+        low = std::max(low, at + room);
+}
+
 void clearOf(const PrintLine& ruling, QRectF& box)
 {
     const double room = ruling.widthMm / 2 + kRulingClearanceMm;
-    if (ruling.fromMm.y() == ruling.toMm.y()) {
-        const double y = ruling.fromMm.y();
-        if (!overlaps(box.left(), box.right(), ruling.fromMm.x(), ruling.toMm.x()) ||
-            !overlaps(box.top() - room, box.bottom() + room, y, y))
-            return;
-        if (box.center().y() < y)
-            box.setBottom(std::min(box.bottom(), y - room));
-        else
-            box.setTop(std::max(box.top(), y + room));
-    } else if (ruling.fromMm.x() == ruling.toMm.x()) {
-        const double x = ruling.fromMm.x();
-        if (!overlaps(box.top(), box.bottom(), ruling.fromMm.y(), ruling.toMm.y()) ||
-            !overlaps(box.left() - room, box.right() + room, x, x))
-            return;
-        if (box.center().x() < x)
-            box.setRight(std::min(box.right(), x - room));
-        else
-            box.setLeft(std::max(box.left(), x + room));
-    }
+    const QPointF from = ruling.fromMm;
+    const QPointF to = ruling.toMm;
+    double left = box.left(), right = box.right(), top = box.top(), bottom = box.bottom();
+    if (from.y() == to.y())
+        cutBack(top, bottom, from.y(), room, overlaps(left, right, from.x(), to.x()));
+    else if (from.x() == to.x())
+        cutBack(left, right, from.x(), room, overlaps(top, bottom, from.y(), to.y()));
+    box = QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 } // namespace

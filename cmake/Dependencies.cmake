@@ -17,3 +17,5 @@ if(NOT XLSXWRITER_SONAME MATCHES "\\.so\\.([0-9]+)")
 endif()
 set(XLSXWRITER_MAJOR ${CMAKE_MATCH_1})
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Rewrites the PDF files Qt writes, where their text layer names the wrong characters.
+pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)

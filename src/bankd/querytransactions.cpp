@@ -50,6 +50,19 @@ BankReply badAmount()
     return refused(QStringLiteral("0130Z0000303"), QStringLiteral("交易金额格式不正确"));
 }
 
+// The elements a record's replies leave out (OMIT="DMONEY,PAGE"), as a faulty bank would: the
+// client must read such a reply as incomplete.
+QStringList omittedBy(pugi::xml_node record)
+{
+    return attr(record, "OMIT").split(u',', Qt::SkipEmptyParts);
+}
+
+void dropOmitted(pugi::xml_node element, pugi::xml_node record)
+{
+    for (const QString& name : omittedBy(record))
+        element.remove_child(name.toUtf8().constData());
+}
+
 // How often each receipt was printed, from PRINUM in the file, raised by every reprint notice.
 // Handlers run one at a time, so the counts need no lock of their own.
 struct PrintCounts
@@ -70,6 +83,8 @@ public:
     ListReply() : m_root(m_document.append_child("ROOT")) {}
 
     void field(const char* name, const QString& value) { AppendText(m_root, name, value); }
+    // Leaves out the fields that a record of the list omits (PAGE, POSTSTR…).
+    void dropOmitted(pugi::xml_node record) { ::dropOmitted(m_root, record); }
     // The list element, made on first use; a page without rows still has it.
     pugi::xml_node list(const char* listName = "ITEMLIST")
     {
@@ -321,6 +336,8 @@ BankReply flowPage(const BankRequest& request, BankState& state, Family family)
         if (family == Family::V6)
             AppendText(item, "WFBIZID", attr(flow, "WFBIZID"));
         AppendText(item, "CERCODE", attr(flow, "CERCODE"));
+        dropOmitted(item, flow);
+        reply.dropOmitted(flow);
     }
     return reply.reply();
 }
@@ -360,24 +377,27 @@ BankReply flowReceipt(const BankRequest& request, BankState& state, Family famil
         return refused(QStringLiteral("0130Z0000302"), QStringLiteral("该笔交易不能打印电子回单"));
     const pugi::xml_node account = payerAccount(state, flow);
     const QString money = attr(flow, "MONEY");
-    return RootReply({{QStringLiteral("CUR"), flowCurrency(flow, family)},
-                      {QStringLiteral("STATUS"), flowStatus(flow, family)},
-                      {QStringLiteral("DATE"), attr(flow, "DATE")},
-                      {QStringLiteral("CREDITNO"), attr(flow, "CREDITNO")},
-                      {QStringLiteral("PAYNAME"), attr(account, "NAME")},
-                      {QStringLiteral("PAYACCNO"), attr(flow, "PAYACCNO")},
-                      {QStringLiteral("PAYBANK"), attr(account, "BANK")},
-                      {QStringLiteral("REVNAME"), attr(flow, "REVNAME")},
-                      {QStringLiteral("REVACCNO"), attr(flow, "REVACCNO")},
-                      {QStringLiteral("REVBANK"), attr(flow, "REVBANK")},
-                      {QStringLiteral("DMONEY"), AmountToCapitals(money).value_or(QString())},
-                      {QStringLiteral("MONEY"), money},
-                      {QStringLiteral("USEOF"), attr(flow, "USEOF")},
-                      {QStringLiteral("CERCODE"), attr(flow, "CERCODE")},
-                      {QStringLiteral("MAKOPER"), attr(flow, "MAKOPER")},
-                      {QStringLiteral("CHKOPER"), attr(flow, "CHKOPER")},
-                      {QStringLiteral("APPOPER"), attr(flow, "APPOPER")},
-                      {QStringLiteral("PRINUM"), QString::number(counts.of(flowKey(flow), flow))}});
+    ReplyFields fields{{QStringLiteral("CUR"), flowCurrency(flow, family)},
+                       {QStringLiteral("STATUS"), flowStatus(flow, family)},
+                       {QStringLiteral("DATE"), attr(flow, "DATE")},
+                       {QStringLiteral("CREDITNO"), attr(flow, "CREDITNO")},
+                       {QStringLiteral("PAYNAME"), attr(account, "NAME")},
+                       {QStringLiteral("PAYACCNO"), attr(flow, "PAYACCNO")},
+                       {QStringLiteral("PAYBANK"), attr(account, "BANK")},
+                       {QStringLiteral("REVNAME"), attr(flow, "REVNAME")},
+                       {QStringLiteral("REVACCNO"), attr(flow, "REVACCNO")},
+                       {QStringLiteral("REVBANK"), attr(flow, "REVBANK")},
+                       {QStringLiteral("DMONEY"), AmountToCapitals(money).value_or(QString())},
+                       {QStringLiteral("MONEY"), money},
+                       {QStringLiteral("USEOF"), attr(flow, "USEOF")},
+                       {QStringLiteral("CERCODE"), attr(flow, "CERCODE")},
+                       {QStringLiteral("MAKOPER"), attr(flow, "MAKOPER")},
+                       {QStringLiteral("CHKOPER"), attr(flow, "CHKOPER")},
+                       {QStringLiteral("APPOPER"), attr(flow, "APPOPER")},
+                       {QStringLiteral("PRINUM"), QString::number(counts.of(flowKey(flow), flow))}};
+    const QStringList omitted = omittedBy(flow);
+    fields.removeIf([&omitted](const auto& field) { return omitted.contains(field.first); });
+    return RootReply(fields);
 }
 
 // 671904: a transfer receipt was printed again.
@@ -510,10 +530,14 @@ BankReply detailAccounts(const BankRequest& request, BankState& state)
     for (pugi::xml_node account : accountsOf(state, request.session->customerId)) {
         const QString type =
             attr(account, "TYPE") == u"0" ? QStringLiteral("授权账户") : QStringLiteral("签约账户");
-        pugi::xml_node item = reply.item("ACCLIST");
-        AppendText(item, "ACC",
-                   attr(account, "NO") + u"  " + attr(account, "NAME") + u"  " + attr(account, "CURNAME") +
-                       u"  |");
+        // Banks answer in two shapes: an ITEM holding the ACC text and the fields, or (ACCROW="ACC")
+        // an ACC element holding the fields alone.
+        const bool accRow = attr(account, "ACCROW") == u"ACC";
+        pugi::xml_node item = accRow ? reply.list("ACCLIST").append_child("ACC") : reply.item("ACCLIST");
+        if (!accRow)
+            AppendText(item, "ACC",
+                       attr(account, "NO") + u"  " + attr(account, "NAME") + u"  " +
+                           attr(account, "CURNAME") + u"  |");
         AppendText(item, "ACCNO", attr(account, "NO"));
         AppendText(item, "ACCTYPE", type);
         AppendText(item, "ACCNAME", attr(account, "NAME"));
@@ -560,6 +584,8 @@ BankReply detailPage(const BankRequest& request, BankState& state, Family family
         AppendText(item, "ACCNO", attr(account, "NO"));
         AppendText(item, "ACCBANK", attr(account, "BANK"));
         AppendText(item, "CUR", family == Family::V6 ? attr(account, "CURNAME") : attr(account, "CUR"));
+        dropOmitted(item, detail);
+        reply.dropOmitted(detail);
     }
     return reply.reply();
 }

@@ -1,15 +1,21 @@
 #include "platform/printpainter.h"
 
+#include "platform/pdftextlayer.h"
 #include "platform/savefile.h"
+
+#include <QBuffer>
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPolygonF>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,21 +48,60 @@ QPen penOf(double widthMm, double dotsPerMm, quint32 color = PrintBlack)
     return pen;
 }
 
+QFont fontOf(const PrintFont& printFont, double pointSize)
+{
+    QFont font(printFont.family);
+    font.setPointSizeF(pointSize);
+    font.setBold(printFont.bold);
+    return font;
+}
+
+// Whether text, laid out with flags in box's width, fits box: every line within the width, and
+// the ink of the last line above the box's bottom. The ink, not the font's descent, is what a
+// ruling below would strike.
+bool fitsBox(const QFont& font, QPaintDevice* device, const QRectF& box, int flags, const QString& text)
+{
+    const QFontMetricsF metrics(font, device);
+    const QRectF laidOut = metrics.boundingRect(QRectF(0, 0, box.width(), 1e9), flags, text);
+    const double inkBelowBaseline = std::max(0.0, metrics.tightBoundingRect(text).bottom());
+    const double lastInk = laidOut.height() - metrics.descent() + inkBelowBaseline;
+    return laidOut.width() <= box.width() && lastInk <= box.height();
+}
+
+constexpr double kFitStepPoints = 0.25;
+
+// The font and flags a text item is drawn with: its own font when it fits or is not to be fitted,
+// else the largest size down to the floor at which it fits; at the floor it wraps anywhere and
+// runs on below the box rather than be cut.
+std::pair<QFont, int> fittedFont(const PrintText& item, QPaintDevice* device, const QRectF& box)
+{
+    const int flags = int(alignmentOf(item.align)) | Qt::AlignTop | (item.wordWrap ? Qt::TextWordWrap : 0);
+    if (item.minPointSize <= 0 || item.rotationDeg != 0)
+        return {fontOf(item.font, item.font.pointSize), flags};
+    for (double size = item.font.pointSize; size >= item.minPointSize; size -= kFitStepPoints) {
+        QFont font = fontOf(item.font, size);
+        if (fitsBox(font, device, box, flags, item.text))
+            return {font, flags};
+    }
+    return {fontOf(item.font, item.minPointSize),
+            int(alignmentOf(item.align)) | Qt::AlignTop | Qt::TextWrapAnywhere | Qt::TextDontClip};
+}
+
 struct ItemPainter
 {
     QPainter& painter;
     double dotsPerMm;
+    QList<PdfDrawnText>* drawn; // what was drawn with which font, when a PDF's text layer needs it
 
     void operator()(const PrintText& item) const
     {
-        QFont font(item.font.family);
-        font.setPointSizeF(item.font.pointSize);
-        font.setBold(item.font.bold);
+        const QRectF box = toDevice(item.boxMm, dotsPerMm);
+        const auto [font, flags] = fittedFont(item, painter.device(), box);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        const int flags =
-            int(alignmentOf(item.align)) | Qt::AlignTop | (item.wordWrap ? Qt::TextWordWrap : 0);
-        painter.drawText(toDevice(item.boxMm, dotsPerMm), flags, item.text);
+        painter.drawText(box, flags, item.text);
+        if (drawn)
+            drawn->append({font, item.text});
     }
     void operator()(const PrintLine& item) const
     {
@@ -111,17 +156,19 @@ void InstallFontSubstitutes()
         QFont::insertSubstitution(QString::fromUtf16(substitute.windowsName), substitute.notoName);
 }
 
-void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm)
+void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm, QList<PdfDrawnText>* drawn)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const ItemPainter paintItem{painter, dotsPerMm};
+    const ItemPainter paintItem{painter, dotsPerMm, drawn};
     for (const PrintItem& item : page.items)
         std::visit(paintItem, item);
     painter.restore();
 }
 
-bool WritePdf(const PrintDocument& document, QIODevice& device, QString* error)
+namespace {
+
+bool paintPdf(const PrintDocument& document, QIODevice& device, QList<PdfDrawnText>& drawn, QString* error)
 {
     InstallFontSubstitutes();
     QPdfWriter writer(&device);
@@ -140,9 +187,34 @@ bool WritePdf(const PrintDocument& document, QIODevice& device, QString* error)
     for (qsizetype i = 0; i < document.pages.size(); ++i) {
         if (i > 0)
             writer.newPage();
-        PaintPrintPage(painter, document.pages[i], dotsPerMm);
+        PaintPrintPage(painter, document.pages[i], dotsPerMm, &drawn);
     }
     return painter.end();
+}
+
+} // namespace
+
+bool WritePdf(const PrintDocument& document, QIODevice& device, QString* error)
+{
+    QByteArray written;
+    QList<PdfDrawnText> drawn;
+    {
+        QBuffer buffer(&written);
+        buffer.open(QIODevice::WriteOnly);
+        if (!paintPdf(document, buffer, drawn, error))
+            return false;
+    }
+    // The text layer is mended before anything reaches the device: a reader of the file finds the
+    // characters that were drawn.
+    const std::optional<QByteArray> corrected = CorrectPdfTextLayer(written, drawn, error);
+    if (!corrected)
+        return false;
+    if (device.write(*corrected) != corrected->size()) {
+        if (error)
+            *error = device.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool SavePdfFile(const PrintDocument& document, const QString& path, QString* error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pdftextlayer.h"
 #include "platform/printservice.h"
 
 #include <QString>
@@ -14,10 +15,12 @@ class QPainter;
 void InstallFontSubstitutes();
 
 // Paints one page on a device whose origin is the paper's top-left corner, dotsPerMm device
-// pixels to the millimetre.
-void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm);
+// pixels to the millimetre; each text drawn is added to drawn, with its font, when given.
+void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm,
+                    QList<PdfDrawnText>* drawn = nullptr);
 
-// Writes the document as PDF to device; false with *error when it could not.
+// Writes the document as PDF to device, its text layer holding the characters drawn; false with
+// *error when it could not.
 bool WritePdf(const PrintDocument& document, QIODevice& device, QString* error = nullptr);
 // The same into a file, through the atomic save.
 bool SavePdfFile(const PrintDocument& document, const QString& path, QString* error = nullptr);

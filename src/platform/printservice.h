@@ -42,6 +42,10 @@ struct PrintText
     quint32 color = PrintBlack;
     // Turned clockwise about the box's centre (a seal's lettering); the text is centred in the box.
     double rotationDeg = 0;
+    // Above 0: the font shrinks until the text fits the box, measured with the font the printer
+    // uses, down to this size; at it the text wraps anywhere and may run below the box rather
+    // than be cut.
+    double minPointSize = 0;
 };
 
 struct PrintLine

@@ -97,12 +97,7 @@ void TBrowserFileForm::Build(const QString& gridName, const QList<TQueryColumn>&
 
     m_panel = panel;
     m_panel->setTitle(QStringLiteral("中国澄岚银行电子转账凭证"));
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(m_grid);
-    split->addWidget(m_panel);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    m_layout->addWidget(split, 1);
+    m_layout->addWidget(MakeGridSplitter(m_grid, m_panel, this), 1);
 
     auto* totals = new QWidget(this);
     totals->setObjectName(QStringLiteral("pnlTotals"));

@@ -105,6 +105,7 @@ void TfmDealBrowserFileLink::Reset()
     cmbAcc->addItem(ChooseAccountText());
     cmbAcc->setCurrentIndex(0);
     ClearResults();
+    m_panelWfBizId.clear();
     cmbDJTYPE->setCurrentIndex(0);
 }
 
@@ -166,9 +167,18 @@ void TfmDealBrowserFileLink::RowClicked(int row)
     try {
         const ReplyDocument reply = PostForm(PathFor(family), DealReceiptBody(family, key));
         const TDealPanelRead read = ReadDealReceipt(reply.Root(), family);
-        m_panel->SetTexts(read.texts);
-        if (read.error)
+        // Half a receipt would show the new voucher beside the last one's amount: a receipt is
+        // shown, and may be printed, only when read whole.
+        if (read.error) {
+            m_panel->Clear();
+            m_panelWfBizId.clear();
+            SetReceiptPrintable(false);
             ShowError(*read.error);
+        } else {
+            m_panel->SetTexts(read.texts);
+            m_panelWfBizId = key.WfBizId;
+            SetReceiptPrintable(true);
+        }
     } catch (const EResponseError& error) {
         ShowResponseError(error);
     }
@@ -204,9 +214,9 @@ void TfmDealBrowserFileLink::ShowReceipt(bool print)
     {
         const TRequestGuard busy(this);
         try {
+            // The count is asked for the receipt the panel shows, whichever row is current now.
             const ReplyDocument reply = PostForm(
-                PathFor(family), DealPrintCountBody(family, text("stxtCreditno").trimmed(),
-                                                    m_dataSet.CurrentText(QStringLiteral("流程业务标识"))));
+                PathFor(family), DealPrintCountBody(family, text("stxtCreditno").trimmed(), m_panelWfBizId));
             if (family == QueryFamily::V5) {
                 QString error;
                 const std::optional<int> count = ReadPrintCount(reply.Root(), &error);
@@ -215,6 +225,7 @@ void TfmDealBrowserFileLink::ShowReceipt(bool print)
                     return;
                 }
                 receipt.PriNum = ReprintLineFor(QString::number(*count));
+                receipt.FirstPrint = *count == 0;
             }
         } catch (const EResponseError& error) {
             ShowResponseError(error);

@@ -167,8 +167,10 @@ TDetailInputs TfmDetailBrowserFileLink::inputs() const
 
 void TfmDetailBrowserFileLink::RowClicked(int row)
 {
-    if (DBGrid1->SelectedRows().size() == 1)
-        m_panel->SetTexts(DetailPanelFor(m_dataSet, row));
+    if (DBGrid1->SelectedRows().size() != 1)
+        return;
+    m_panel->SetTexts(DetailPanelFor(m_dataSet, row));
+    SetReceiptPrintable(true);
 }
 
 void TfmDetailBrowserFileLink::ShowReceipt(bool print)
@@ -222,7 +224,7 @@ void TfmDetailBrowserFileLink::ShowReceipt(bool print)
     receipt.ReprintCounter = *count;
     // An entry never printed gets its original: no reprint line, and the notice after printing
     // makes the next one 第1次补打.
-    receipt.PriNum = *count == 0 ? QString() : ReprintLineFor(QString::number(*count));
+    receipt.PriNum = ReprintLineFor(QString::number(*count));
     if (print)
         m_report.Print();
     else

@@ -35,12 +35,12 @@ TOnlineQueryForm::TOnlineQueryForm(const QString& caption, const ToolNames& name
     };
     connectTool(addTool(QStringLiteral("SpeedButtonQuery"), QStringLiteral("查询"), names.queryHint),
                 &TOnlineQueryForm::SpeedButtonQueryClick);
-    connectTool(addTool(QString::fromLatin1(names.preview), QStringLiteral("预览"),
-                        QStringLiteral("预览当前选中的数据")),
-                &TOnlineQueryForm::PreviewClick);
-    connectTool(addTool(QString::fromLatin1(names.print), QStringLiteral("打印"),
-                        QStringLiteral("打印当前选中的数据")),
-                &TOnlineQueryForm::PrintClick);
+    m_previewButton = addTool(QString::fromLatin1(names.preview), QStringLiteral("预览"),
+                              QStringLiteral("预览当前选中的数据"));
+    connectTool(m_previewButton, &TOnlineQueryForm::PreviewClick);
+    m_printButton = addTool(QString::fromLatin1(names.print), QStringLiteral("打印"),
+                            QStringLiteral("打印当前选中的数据"));
+    connectTool(m_printButton, &TOnlineQueryForm::PrintClick);
     connectTool(addTool(QString::fromLatin1(names.download), QStringLiteral("下载Excel"), names.downloadHint),
                 &TOnlineQueryForm::DownloadClick);
     btnExportAll = addTool(QStringLiteral("btnExportAll"), QStringLiteral("导出全部"),
@@ -88,12 +88,7 @@ void TOnlineQueryForm::Build(QWidget* criteria, TReceiptPanel* panel, const QLis
     connect(DBGrid1, &TQueryGrid::cellClicked, this, [this](int row) { RowClicked(row); });
 
     m_panel = panel;
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(DBGrid1);
-    split->addWidget(m_panel);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    m_layout->addWidget(split, 1);
+    m_layout->addWidget(MakeGridSplitter(DBGrid1, m_panel, this), 1);
 
     auto* paging = new QHBoxLayout;
     Button1 = new QPushButton(QStringLiteral("上一页"), this);
@@ -104,7 +99,11 @@ void TOnlineQueryForm::Build(QWidget* criteria, TReceiptPanel* panel, const QLis
     Button2->setEnabled(false);
     connect(Button1, &QPushButton::clicked, this, &TOnlineQueryForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TOnlineQueryForm::Button2Click);
+    lblPages = new QLabel(this);
+    lblPages->setObjectName(QStringLiteral("lblPages"));
+    lblPages->setAccessibleName(QStringLiteral("页码"));
     paging->addStretch(1);
+    paging->addWidget(lblPages);
     paging->addWidget(Button1);
     paging->addWidget(Button2);
     m_layout->addLayout(paging);
@@ -116,6 +115,7 @@ QLineEdit* TOnlineQueryForm::MakeEdit(const QString& name, int maxLength)
     edit->setObjectName(name);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
+    connect(edit, &QLineEdit::returnPressed, this, [this] { SpeedButtonQueryClick(); });
     return edit;
 }
 
@@ -218,7 +218,9 @@ void TOnlineQueryForm::ClearResults()
     m_dataSet.Paging.Restart();
     Button1->setEnabled(false);
     Button2->setEnabled(false);
+    lblPages->clear();
     m_panel->Clear();
+    SetReceiptPrintable(true);
 }
 
 void TOnlineQueryForm::UpdatePaging()
@@ -226,6 +228,13 @@ void TOnlineQueryForm::UpdatePaging()
     const PagingButtons buttons = PagingFor(m_dataSet.Paging);
     Button1->setEnabled(buttons.previous);
     Button2->setEnabled(buttons.next);
+    lblPages->setText(PagesText(m_dataSet.Paging));
+}
+
+void TOnlineQueryForm::SetReceiptPrintable(bool printable)
+{
+    m_previewButton->setEnabled(printable);
+    m_printButton->setEnabled(printable);
 }
 
 void TOnlineQueryForm::Page(int delta)

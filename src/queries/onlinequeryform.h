@@ -10,6 +10,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -53,7 +54,8 @@ protected:
     void Build(QWidget* criteria, TReceiptPanel* panel, const QList<TGridColumn>& columns,
                const QString& keyField, const QString& gridKey, const QString& hint = {});
 
-    // An edit of the criteria; a date edit checks its text as the clerk types the eighth character.
+    // An edit of the criteria, in which Return runs 查询; a date edit checks its text as the clerk
+    // types the eighth character.
     QLineEdit* MakeEdit(const QString& name, int maxLength = 0);
     QLineEdit* MakeDateEdit(const QString& name);
     // The criteria both screens have: the date kind, the date range and the amount range.
@@ -77,7 +79,10 @@ protected:
     bool HasResults() const;
     // The data set with one blank row, as after a reset, and the paging buttons off.
     void ClearResults();
+    // The paging buttons and "共N页 第M页" from the data set's paging.
     void UpdatePaging();
+    // Whether the panel holds a receipt read whole, which 预览 and 打印 may print.
+    void SetReceiptPrintable(bool printable);
     // Queries the page delta pages away from the one shown (when online; else the same page).
     void Page(int delta);
 
@@ -108,6 +113,7 @@ protected:
     TQueryGrid* DBGrid1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+    QLabel* lblPages = nullptr;
     QPushButton* btnExportAll = nullptr;
     TReceiptPanel* m_panel = nullptr;
     QComboBox* cmbDateType = nullptr;
@@ -120,4 +126,6 @@ private:
     QPushButton* addTool(const QString& name, const QString& caption, const QString& hint);
     QVBoxLayout* m_layout = nullptr;
     QList<QPushButton*> m_tools;
+    QPushButton* m_previewButton = nullptr;
+    QPushButton* m_printButton = nullptr;
 };

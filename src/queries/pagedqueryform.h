@@ -98,10 +98,12 @@ private:
     {
         const TRequestGuard busy(this);
         try {
-            const std::optional<QString> error = m_steps.fetch(Family(), sel, m_dataSet);
-            m_selItem = sel; // read, in part at least: the rows shown now come from this reply
-            if (error)
+            // A reply not read whole moved nothing: the rows, the criteria and the paging shown are
+            // still those of the last reply read whole, as after a failed request.
+            if (const std::optional<QString> error = m_steps.fetch(Family(), sel, m_dataSet))
                 ShowError(*error);
+            else
+                m_selItem = sel;
         } catch (const EResponseError& error) {
             ShowResponseError(error);
         }

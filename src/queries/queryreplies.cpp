@@ -79,29 +79,54 @@ void readPaging(pugi::xml_node root, TPageState& paging)
     paging.Pages = number(root, "PAGES");
 }
 
-// A filled record is appended only whole, so a fault never leaves half a row.
-class RecordFill
+// The rows of a page, read whole before any of them reaches the data set: a fault anywhere in the
+// reply leaves the data set as it was.
+class PageRows
 {
 public:
-    explicit RecordFill(TRecordSet& dataSet) : m_dataSet(dataSet), m_values(dataSet.FieldCount()) {}
-    void set(const QString& field, const QString& value) { m_values[m_dataSet.FieldIndex(field)] = value; }
-    void setAmount(const QString& field, Currency value) { m_amounts.append({field, value}); }
-    void append()
+    explicit PageRows(const TRecordSet& dataSet) : m_dataSet(dataSet) {}
+
+    // A row being read; it joins the page once every value of it was read.
+    class Row
     {
-        const int record = m_dataSet.AppendTexts(m_values);
-        for (const auto& [field, value] : m_amounts)
-            m_dataSet.SetCurrency(record, field, value);
+    public:
+        explicit Row(PageRows& page) : m_page(page), m_values(page.m_dataSet.FieldCount()) {}
+        void set(const QString& field, const QString& value)
+        {
+            m_values[m_page.m_dataSet.FieldIndex(field)] = value;
+        }
+        void setAmount(const QString& field, Currency value) { m_amounts.append({field, value}); }
+        void append() { m_page.m_rows.append({m_values, m_amounts}); }
+
+    private:
+        PageRows& m_page;
+        QStringList m_values;
+        QList<QPair<QString, Currency>> m_amounts;
+    };
+
+    // Replaces the data set's records by the page's, announced once.
+    void moveInto(TRecordSet& dataSet) const
+    {
+        dataSet.DisableControls();
+        dataSet.EmptyDataSet();
+        dataSet.Reserve(int(m_rows.size()));
+        for (const auto& [values, amounts] : m_rows) {
+            const int record = dataSet.AppendTexts(values);
+            for (const auto& [field, value] : amounts)
+                dataSet.SetCurrency(record, field, value);
+        }
+        dataSet.EnableControls();
+        dataSet.First();
     }
 
 private:
-    TRecordSet& m_dataSet;
-    QStringList m_values;
-    QList<QPair<QString, Currency>> m_amounts;
+    const TRecordSet& m_dataSet;
+    QList<std::pair<QStringList, QList<QPair<QString, Currency>>>> m_rows;
 };
 
-void readDealItem(pugi::xml_node item, QueryFamily family, TRecordSet& dataSet)
+void readDealItem(pugi::xml_node item, QueryFamily family, PageRows& page)
 {
-    RecordFill row(dataSet);
+    PageRows::Row row(page);
     row.set(QStringLiteral("凭证号"), text(item, "CREDITNO"));
     row.set(QStringLiteral("付款账户"), text(item, "PAYACCNO"));
     row.set(QStringLiteral("付款单位"), text(item, "PAYNAME"));
@@ -121,9 +146,9 @@ void readDealItem(pugi::xml_node item, QueryFamily family, TRecordSet& dataSet)
     row.append();
 }
 
-void readDetailItem(pugi::xml_node item, QueryFamily family, TRecordSet& dataSet)
+void readDetailItem(pugi::xml_node item, QueryFamily family, PageRows& page)
 {
-    RecordFill row(dataSet);
+    PageRows::Row row(page);
     row.set(QStringLiteral("交易日期"), text(item, "TRANSDATE"));
     row.set(QStringLiteral("交易时间"), text(item, "TRANSTIME"));
     row.set(QStringLiteral("凭证种类"), text(item, "CREDITTYPE"));
@@ -153,18 +178,31 @@ void readDetailItem(pugi::xml_node item, QueryFamily family, TRecordSet& dataSet
     row.append();
 }
 
-// Fills the data set from ITEMLIST in one reset, however far the reading gets.
-template <typename ReadItem> void readItems(pugi::xml_node root, TRecordSet& dataSet, ReadItem&& readItem)
+// Every item of ITEMLIST, read whole.
+template <typename ReadItem>
+PageRows readItems(pugi::xml_node root, const TRecordSet& dataSet, ReadItem&& readItem)
 {
-    struct Batch
-    {
-        TRecordSet& set;
-        explicit Batch(TRecordSet& s) : set(s) { set.DisableControls(); }
-        ~Batch() { set.EnableControls(); }
-    } batch(dataSet);
-    dataSet.EmptyDataSet();
+    PageRows page(dataSet);
     for (pugi::xml_node item : root.child("ITEMLIST").children())
-        readItem(item);
+        readItem(item, page);
+    return page;
+}
+
+// A detail account's caption before its type: the ACC text without its last character (a
+// separator), or the account's number and name where the row has no ACC text, so that no account
+// is listed by its type alone.
+QString detailAccountText(pugi::xml_node row, const TACCItem& account)
+{
+    QString text = ReplyNodeText(row.child("ACC")).trimmed();
+    if (!text.isEmpty()) {
+        text.chop(1);
+        return text;
+    }
+    const QString gap = QStringLiteral("  ");
+    QString caption = account.AccNo + gap;
+    if (!account.AccName.isEmpty())
+        caption += account.AccName + gap;
+    return caption;
 }
 
 } // namespace
@@ -194,9 +232,7 @@ QList<TACCItem> ReadDetailAccounts(pugi::xml_node root)
         account.AccType = ReplyNodeText(node.child("ACCTYPE")).trimmed();
         account.AccName = ReplyNodeText(node.child("ACCNAME")).trimmed();
         account.BankName = ReplyNodeText(node.child("ACCBANK")).trimmed();
-        QString caption = ReplyNodeText(node.child("ACC")).trimmed();
-        caption.chop(1);
-        account.Caption = caption + account.AccType;
+        account.Caption = detailAccountText(node, account) + account.AccType;
         accounts.append(account);
     }
     return accounts;
@@ -205,30 +241,35 @@ QList<TACCItem> ReadDetailAccounts(pugi::xml_node root)
 std::optional<QString> ReadDealPage(pugi::xml_node root, QueryFamily family, TRecordSet& dataSet)
 {
     return guarded([&] {
-        readPaging(root, dataSet.Paging);
-        readItems(root, dataSet, [&](pugi::xml_node item) { readDealItem(item, family, dataSet); });
-        dataSet.First();
+        TPageState paging;
+        readPaging(root, paging);
+        const PageRows page = readItems(
+            root, dataSet, [&](pugi::xml_node item, PageRows& rows) { readDealItem(item, family, rows); });
+        page.moveInto(dataSet);
+        dataSet.Paging = paging;
     });
 }
 
 std::optional<QString> ReadDetailPage(pugi::xml_node root, QueryFamily family, TDetailSelItem& sel,
                                       TRecordSet& dataSet)
 {
-    const std::optional<QString> error = guarded([&] {
-        sel.Page = number(root, "PAGE");
-        sel.Pages = number(root, "PAGES");
-        sel.PostStr = text(root, "POSTSTR");
-        sel.DetailOid = text(root, "OID1");
-        sel.BatchOid = text(root, "BATCH_OID");
+    return guarded([&] {
+        TDetailSelItem read = sel;
+        read.Page = number(root, "PAGE");
+        read.Pages = number(root, "PAGES");
+        read.PostStr = text(root, "POSTSTR");
+        read.DetailOid = text(root, "OID1");
+        read.BatchOid = text(root, "BATCH_OID");
         if (root.child("RETRUN_ALL"))
-            sel.DownloadFlag = text(root, "RETRUN_ALL");
-        sel.AccountStatus = text(root, "ACCOUNTSTATUS");
-        readItems(root, dataSet, [&](pugi::xml_node item) { readDetailItem(item, family, dataSet); });
-        dataSet.First();
+            read.DownloadFlag = text(root, "RETRUN_ALL");
+        read.AccountStatus = text(root, "ACCOUNTSTATUS");
+        const PageRows page = readItems(
+            root, dataSet, [&](pugi::xml_node item, PageRows& rows) { readDetailItem(item, family, rows); });
+        page.moveInto(dataSet);
+        sel = read;
+        dataSet.Paging.Page = sel.Page;
+        dataSet.Paging.Pages = sel.Pages;
     });
-    dataSet.Paging.Page = sel.Page;
-    dataSet.Paging.Pages = sel.Pages;
-    return error;
 }
 
 TDealPanelRead ReadDealReceipt(pugi::xml_node root, QueryFamily family)

@@ -53,12 +53,20 @@ QString ReceiptMoneyText(const QString& amount)
 
 QString ReprintLineFor(const QString& printCount)
 {
-    return QStringLiteral("第") + printCount.trimmed() + QStringLiteral("次补打。");
+    const QString count = printCount.trimmed();
+    if (count == u"0")
+        return {};
+    return QStringLiteral("第") + count + QStringLiteral("次补打。");
 }
 
 std::optional<TransferReprint> AdvanceTransferReprint(TTransferReceipt& receipt, QString* error)
 {
     const QString line = receipt.PriNum.trimmed();
+    if (line.isEmpty() && receipt.FirstPrint) {
+        receipt.FirstPrint = false;
+        receipt.PriNum = QStringLiteral("第1次补打");
+        return TransferReprint{true, 0};
+    }
     if (line.isEmpty())
         return TransferReprint{};
     qsizetype end = 1;

@@ -34,6 +34,8 @@ struct TTransferReceipt
     QString ChkOper;
     QString AppOper;
     QString PriNum; // the reprint line; empty for the newer family, which sends no notice
+    // An older-family receipt the bank never printed: no reprint line, but its print is told.
+    bool FirstPrint = false;
 };
 
 // The account-detail receipt. Beside its labels it keeps the reprint counter, the detail number
@@ -62,13 +64,15 @@ struct TDetailReceipt
 
 // "￥" + amount + "元".
 QString ReceiptMoneyText(const QString& amount);
-// The reprint line before a print, from the server's print count: "第" + count + "次补打。".
+// The reprint line before a print, from the server's print count: "第" + count + "次补打。"; none
+// for a receipt never printed (count 0), which is no reprint.
 QString ReprintLineFor(const QString& printCount);
 
-// The end of a transfer receipt's print run. An empty line (newer family): nothing to send.
-// Otherwise the count after "第" is read (all its digits); below 9 the line becomes the next count
-// without "。", from 9 on it stays. notice is the count read, which the notice sends; nullopt and
-// *error when the line holds no count.
+// The end of a transfer receipt's print run. A first print: the notice sends 0 and the line
+// becomes 第1次补打. Any other empty line (newer family): nothing to send. Otherwise the count
+// after "第" is read (all its digits); below 9 the line becomes the next count without "。", from 9
+// on it stays. flag is the count read, which the notice sends; nullopt and *error when the line
+// holds no count.
 struct TransferReprint
 {
     bool sendNotice = false;

@@ -118,6 +118,7 @@ PrintDocument TransferReceiptDocument(const TTransferReceipt& r)
               QStringLiteral("重要提示：银行受理成功，本回单不作为收付方交易确认的最终依据。"));
     band.text(QStringLiteral("qrlblPriNum"), 11.4, 104.0, 103.2, r.PriNum);
     transferRulings(band);
+    KeepTextsClearOfRulings(page);
     return receiptDocument(page);
 }
 
@@ -165,6 +166,7 @@ PrintDocument DetailReceiptDocument(const TDetailReceipt& r)
     band.text(QStringLiteral("qrlblPriNum"), 12.7, 79.9, 102.1, r.PriNum);
     AddReceiptSeal(page, QPointF(137.6, 58.7), kSealSizeMm);
     detailRulings(band);
+    KeepTextsClearOfRulings(page);
     return receiptDocument(page);
 }
 

@@ -15,6 +15,14 @@ inline PrintFont ReportHeadingFont()
     return {QStringLiteral("楷体_GB2312"), 14, false};
 }
 
+// The smallest size a report's text shrinks to before it wraps: still legible on paper.
+constexpr double ReportFloorPoints = 5.5;
+
+// Text boxes that a ruling crosses are cut back to the side of the ruling that holds most of the
+// box, with room for the line, so that the text fitted into them stays clear of it. A report's
+// boxes are placed as the bank's forms place them, and some reach over a ruling.
+void KeepTextsClearOfRulings(PrintPage& page);
+
 // One band of a report, its corner at originMm on the page.
 class TReportBand
 {
@@ -26,8 +34,10 @@ public:
     void text(const QString& name, double left, double top, double width, const QString& text,
               double height = kLabelHeightMm, const PrintFont& font = ReportSongTi())
     {
-        m_page.items.append(PrintText{QRectF(at(left, top), QSizeF(width, height)), text, font,
-                                      PrintAlign::Left, true, name});
+        PrintText item{
+            QRectF(at(left, top), QSizeF(width, height)), text, font, PrintAlign::Left, true, name};
+        item.minPointSize = ReportFloorPoints;
+        m_page.items.append(item);
     }
     void caption(double left, double top, double width, const char16_t* text)
     {

@@ -95,6 +95,8 @@ PrintDocument VoucherDocument(const QList<TVoucherBand>& bands)
         values(band, bands[i]);
         rulings(band);
     }
+    for (PrintPage& page : document.pages)
+        KeepTextsClearOfRulings(page);
     return document;
 }
 

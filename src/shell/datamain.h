@@ -82,6 +82,9 @@ public:
     // right); empty when nothing fitting columnCount columns is saved.
     QList<int> LoadGridOrder(const QString& key, int columnCount) const;
     void SaveGridOrder(const QString& key, const QList<int>& order) const;
+    // The sizes of the splitter beside a grid, one per pane; empty when nothing fitting is saved.
+    QList<int> LoadGridSplit(const QString& key, int paneCount) const;
+    void SaveGridSplit(const QString& key, const QList<int>& sizes) const;
 
     // Reads the books on a thread of their own (BookLoading::Later); nothing once under way.
     void StartLoadingBooks();

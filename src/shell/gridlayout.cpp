@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,32 @@ struct ByteWriter final : pugi::xml_writer
 QString orderName()
 {
     return QStringLiteral("Order");
+}
+
+QString splitName()
+{
+    return QStringLiteral("Split");
+}
+
+// A comma-separated list of whole numbers of Grid.xml; empty when any part is no number.
+QList<int> numberList(pugi::xml_node grid, const QString& name)
+{
+    QList<int> numbers;
+    for (const QString& part : ChildText(grid, name).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        numbers.append(part.toInt(&ok));
+        if (!ok)
+            return {};
+    }
+    return numbers;
+}
+
+QString numberText(const QList<int>& numbers)
+{
+    QStringList parts;
+    for (const int number : numbers)
+        parts.append(QString::number(number));
+    return parts.join(u',');
 }
 
 } // namespace
@@ -99,22 +126,33 @@ QList<int> TDataMain::LoadGridOrder(const QString& key, int columnCount) const
     if (!loadGridDocument(document, gridFile(*this)))
         return {};
     const pugi::xml_node grid = FindElement(document.document_element(), key, {});
-    QList<int> order;
-    for (const QString& part : ChildText(grid, orderName()).split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int column = part.toInt(&ok);
-        if (!ok || column < 0 || column >= columnCount || order.contains(column))
+    const QList<int> order = numberList(grid, orderName());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (order[i] < 0 || order[i] >= columnCount || order.indexOf(order[i]) != i)
             return {};
-        order.append(column);
     }
     return order.size() == columnCount ? order : QList<int>();
 }
 
 void TDataMain::SaveGridOrder(const QString& key, const QList<int>& order) const
 {
-    QStringList parts;
-    for (const int column : order)
-        parts.append(QString::number(column));
     updateGridElement(*this, key,
-                      [&](pugi::xml_node grid) { SetChildText(grid, orderName(), parts.join(u',')); });
+                      [&](pugi::xml_node grid) { SetChildText(grid, orderName(), numberText(order)); });
+}
+
+QList<int> TDataMain::LoadGridSplit(const QString& key, int paneCount) const
+{
+    pugi::xml_document document;
+    if (!loadGridDocument(document, gridFile(*this)))
+        return {};
+    const QList<int> sizes = numberList(FindElement(document.document_element(), key, {}), splitName());
+    const bool fits = sizes.size() == paneCount &&
+                      std::all_of(sizes.begin(), sizes.end(), [](int size) { return size > 0; });
+    return fits ? sizes : QList<int>();
+}
+
+void TDataMain::SaveGridSplit(const QString& key, const QList<int>& sizes) const
+{
+    updateGridElement(*this, key,
+                      [&](pugi::xml_node grid) { SetChildText(grid, splitName(), numberText(sizes)); });
 }

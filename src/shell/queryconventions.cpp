@@ -164,6 +164,11 @@ PagingButtons PagingFor(const TPageState& paging)
     return {paging.CanGoPrevious(), paging.CanGoNext()};
 }
 
+QString PagesText(const TPageState& paging)
+{
+    return QStringLiteral("共%1页 第%2页").arg(paging.Pages).arg(paging.Page);
+}
+
 QString StripSortMarker(const QString& title)
 {
     if (title.startsWith(AscendingMarker()) || title.startsWith(DescendingMarker()))

@@ -91,6 +91,8 @@ struct PagingButtons
     bool next = false;
 };
 PagingButtons PagingFor(const TPageState& paging);
+// "共3页 第2页", beside the paging buttons.
+QString PagesText(const TPageState& paging);
 
 // The grid titles' sort markers.
 inline QString AscendingMarker()

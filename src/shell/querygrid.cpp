@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSplitter>
 #include <QTimer>
 
 #include <algorithm>
@@ -16,7 +17,8 @@ namespace {
 const QColor kEvenRow(214, 231, 255);
 const QColor kOddRow(231, 243, 255);
 const QColor kCellText(0, 0, 255);
-constexpr int kSaveDelayMs = 400; // a drag of a column edge saves once, when it stops
+constexpr int kSaveDelayMs = 400;      // a drag of a column edge saves once, when it stops
+constexpr int kDefaultPaneUnit = 1000; // the default split is a ratio: sizes are scaled to the width
 
 } // namespace
 
@@ -230,6 +232,37 @@ void TQueryGrid::SaveLayout()
     }
     m_layoutData->SaveGridWidths(m_layoutKey, widths);
     m_layoutData->SaveGridOrder(m_layoutKey, order);
+    if (!m_splitSizes.isEmpty())
+        m_layoutData->SaveGridSplit(m_layoutKey, m_splitSizes);
+}
+
+void TQueryGrid::RememberSplitter(QSplitter* splitter)
+{
+    if (!m_layoutData)
+        return;
+    const QList<int> sizes = m_layoutData->LoadGridSplit(m_layoutKey, splitter->count());
+    if (!sizes.isEmpty())
+        splitter->setSizes(sizes);
+    connect(splitter, &QSplitter::splitterMoved, this, [this, splitter] {
+        m_splitSizes = splitter->sizes();
+        scheduleSave();
+    });
+}
+
+QSplitter* MakeGridSplitter(TQueryGrid* grid, QWidget* panel, QWidget* parent)
+{
+    auto* split = new QSplitter(Qt::Horizontal, parent);
+    split->setObjectName(QStringLiteral("splGridPanel"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(grid);
+    split->addWidget(panel);
+    // The grid's columns come first: two thirds of the width, and of any width gained, until the
+    // clerk moves the handle.
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 1);
+    split->setSizes({2 * kDefaultPaneUnit, kDefaultPaneUnit});
+    grid->RememberSplitter(split);
+    return split;
 }
 
 void TQueryGrid::ClearSortMarkers()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTableView>
 
+class QSplitter;
 class QTimer;
 class TDataMain;
 
@@ -69,6 +70,8 @@ public:
     // them. data must outlive the grid.
     void RememberLayout(TDataMain& data, const QString& key);
     void SaveLayout();
+    // Keeps the sizes of the splitter the grid stands in with its layout (after RememberLayout).
+    void RememberSplitter(QSplitter* splitter);
 
     // The title click: sorts by the column through the data set's toggle and marks its title.
     void SortByTitle(int column);
@@ -97,4 +100,9 @@ private:
     QString m_layoutKey;
     QTimer* m_saveTimer = nullptr;
     bool m_restoring = false;
+    QList<int> m_splitSizes; // as the clerk last left the splitter; empty when it was not moved
 };
+
+// The result grid beside a panel (a receipt, a voucher) in a splitter the clerk can move, its sizes
+// kept between runs with the grid's columns.
+QSplitter* MakeGridSplitter(TQueryGrid* grid, QWidget* panel, QWidget* parent);

@@ -180,27 +180,33 @@ TEST_F(DealRecords, NewerPageKeepsStatusTextAndWorkflowId)
     EXPECT_EQ(cell(0, u"流程业务标识"), u"WF01");
 }
 
-TEST_F(DealRecords, AFaultyItemStopsTheReadingAndKeepsWhatCameBefore)
+TEST_F(DealRecords, APageIsTakenOnlyWhenReadWhole)
 {
-    const Reply reply(u"<ROOT><PAGE>1</PAGE><PAGES>2</PAGES><ITEMLIST>"_s + item(u"B1"_s, u"10"_s, u"2"_s) +
+    const Reply first(u"<ROOT><PAGE>1</PAGE><PAGES>2</PAGES><ITEMLIST>"_s + item(u"A1"_s, u"5"_s, u"2"_s) +
+                      u"</ITEMLIST></ROOT>"_s);
+    ASSERT_EQ(ReadDealPage(first.root(), QueryFamily::V5, dataSet), std::nullopt);
+
+    // A faulty item anywhere leaves the page shown before, rows and paging.
+    const Reply reply(u"<ROOT><PAGE>2</PAGE><PAGES>3</PAGES><ITEMLIST>"_s + item(u"B1"_s, u"10"_s, u"2"_s) +
                       item(u"B2"_s, u"十元"_s, u"2"_s) + item(u"B3"_s, u"10"_s, u"2"_s) +
                       u"</ITEMLIST></ROOT>"_s);
     const std::optional<QString> error = ReadDealPage(reply.root(), QueryFamily::V5, dataSet);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->contains(u"MONEY"));
     ASSERT_EQ(dataSet.RecordCount(), 1);
-    EXPECT_EQ(cell(0, u"凭证号"), u"B1");
-    EXPECT_EQ(dataSet.Paging.Pages, 2); // the paging buttons follow the numbers read
+    EXPECT_EQ(cell(0, u"凭证号"), u"A1");
+    EXPECT_EQ(dataSet.Paging.Page, 1);
+    EXPECT_EQ(dataSet.Paging.Pages, 2);
 
     const Reply noWorkflow(u"<ROOT><PAGE>1</PAGE><PAGES>1</PAGES><ITEMLIST>"_s +
                            item(u"B1"_s, u"10"_s, u"2"_s) + u"</ITEMLIST></ROOT>"_s);
     EXPECT_TRUE(ReadDealPage(noWorkflow.root(), QueryFamily::V6, dataSet));
-    EXPECT_EQ(dataSet.RecordCount(), 0);
+    EXPECT_EQ(dataSet.RecordCount(), 1);
 
     const Reply badPage(u"<ROOT><PAGE>一</PAGE><PAGES>1</PAGES></ROOT>"_s);
-    dataSet.AppendTexts({u"kept"_s});
     EXPECT_TRUE(ReadDealPage(badPage.root(), QueryFamily::V5, dataSet));
     EXPECT_EQ(dataSet.RecordCount(), 1);
+    EXPECT_EQ(dataSet.Paging.Pages, 2);
 }
 
 TEST(DealReceipt, OlderReplyNamesTheCurrencyAndKeepsAnUnknownStatus)

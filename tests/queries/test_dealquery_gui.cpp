@@ -366,3 +366,22 @@ TEST_F(DealScreen, NewerReceiptHasNoReprintLineAndSendsNoNotice)
     EXPECT_EQ(bank->received(u"NN410P"_s).field(u"WF_BIZ_ID"_s), u"WF601");
     EXPECT_EQ(bank->received(u"671904"_s).count, 0);
 }
+
+TEST_F(DealScreen, ThePrintCountGoesWithTheRowWhoseReceiptThePanelShows)
+{
+    open();
+    click(u"SpeedButtonQuery"_s);
+    clickRow(0);
+    ASSERT_EQ(screen->PanelText(u"stxtCreditno"_s), u"B601");
+    clickRow(1); // 待复核: refused, the panel keeps B601 while B602 is the current row
+    ASSERT_EQ(dialogs.texts(), QStringList({u"只有成功单据才能够进行电子回单打印。"_s}));
+    CapturingPrintService capture;
+    const CapturingPrintService::Scope scope(capture);
+    click(u"SpeedButtonPrint"_s);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
+    ASSERT_EQ(capture.printed().size(), 1);
+    EXPECT_EQ(capture.printed()[0].findText(u"qrlblCreditNo"_s)->text, u"B601");
+    const BankdProcess::Received count = bank->received(u"NN410P"_s);
+    EXPECT_EQ(count.field(u"Vchr_No"_s), u"B601");
+    EXPECT_EQ(count.field(u"WF_BIZ_ID"_s), u"WF601");
+}

@@ -135,6 +135,17 @@ TEST(DetailAccounts, CaptionIsTheAccountTextWithoutItsLastCharacterAndTheType)
     EXPECT_EQ(accounts[0].Caption, u"6222320100000029  澄岚示范  人民币  授权账户");
     EXPECT_EQ(accounts[0].AccNo, u"6222320100000029");
     EXPECT_EQ(accounts[0].AccType, u"授权账户");
+
+    // Rows that are themselves the ACC element: no ACC text, so the number and name stand first.
+    const ReplyDocument accRows(
+        u"<ROOT><ACCLIST><ACC><ACCNO> 6222320100000029 </ACCNO><ACCTYPE>签约账户</ACCTYPE>"
+        "<ACCNAME>澄岚示范</ACCNAME><ACCBANK>江宁支行</ACCBANK></ACC>"
+        "<ACC><ACCNO>6222320100000030</ACCNO><ACCTYPE>授权账户</ACCTYPE></ACC></ACCLIST></ROOT>"_s);
+    const QList<TACCItem> listed = ReadDetailAccounts(accRows.Root());
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].Caption, u"6222320100000029  澄岚示范  签约账户");
+    EXPECT_EQ(listed[0].AccNo, u"6222320100000029");
+    EXPECT_EQ(listed[1].Caption, u"6222320100000030  授权账户");
 }
 
 TEST_F(DetailRecords, PageGivesKeysAndEntries)
@@ -161,7 +172,7 @@ TEST_F(DetailRecords, PageGivesKeysAndEntries)
     EXPECT_EQ(cell(0, u"账户明细编号-交易流水号"), u"0000123-202611302359590123");
 }
 
-TEST_F(DetailRecords, MissingDownloadFlagStaysAsItWasAndBadCurrencyStopsReading)
+TEST_F(DetailRecords, MissingDownloadFlagStaysAsItWasAndAPageIsTakenOnlyWhenReadWhole)
 {
     sel.DownloadFlag.clear();
     EXPECT_EQ(read(page(entry(u"0"_s, u"1"_s, u"人民币"_s), {}), QueryFamily::V6), std::nullopt);
@@ -170,11 +181,20 @@ TEST_F(DetailRecords, MissingDownloadFlagStaysAsItWasAndBadCurrencyStopsReading)
               u"因查询时间范围过大以致下载失败，请缩短查询时间范围！"_s);
     EXPECT_EQ(cell(0, u"币种"), u"人民币");
 
+    // A page not read whole leaves the rows, keys and flag of the page shown.
+    const TDetailSelItem shown = sel;
     const std::optional<QString> error =
         read(page(entry(u"0"_s, u"1"_s, u"1"_s) + entry(u"0"_s, u"2"_s, u"RMB"_s)), QueryFamily::V5);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->contains(u"RMB"));
     EXPECT_EQ(dataSet.RecordCount(), 1);
+    EXPECT_EQ(cell(0, u"币种"), u"人民币");
+    EXPECT_EQ(sel.DownloadFlag, shown.DownloadFlag);
+    EXPECT_EQ(sel.PostStr, shown.PostStr);
+    EXPECT_EQ(sel.Page, shown.Page);
+    EXPECT_EQ(CheckDetailDownload(true, u"20261130"_s, sel),
+              u"因查询时间范围过大以致下载失败，请缩短查询时间范围！"_s);
+    ASSERT_EQ(read(page(entry(u"0"_s, u"1"_s, u"1"_s)), QueryFamily::V5), std::nullopt);
     EXPECT_EQ(sel.DownloadFlag, u"0");
     EXPECT_EQ(CheckDetailDownload(true, u"20261130"_s, sel), std::nullopt);
     EXPECT_EQ(CheckDetailDownload(false, u"20261130"_s, sel), u"请先登陆！"_s);

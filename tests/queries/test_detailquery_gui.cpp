@@ -265,3 +265,13 @@ TEST_F(DetailScreen, FirstPrintIsNoReprintAndTheNextOneIs)
     EXPECT_EQ(capture.previewed()[0].findText(u"qrlblPriNum"_s)->text, u"第1次补打。");
     EXPECT_TRUE(windowsEnabled());
 }
+
+// The older family's bank lists each account as an ACC element holding its fields, with no ACC
+// text: the account is listed by its number and name, never by its type alone.
+TEST_F(DetailScreen, AccountsWithoutAccountTextAreListedByNumber)
+{
+    open(u"3201000002"_s);
+    QComboBox* accounts = find<QComboBox>(u"cmbAcc"_s);
+    ASSERT_EQ(accounts->count(), 1);
+    EXPECT_EQ(accounts->itemText(0), u"6222320200000017  澄岚示范制造有限公司  签约账户");
+}

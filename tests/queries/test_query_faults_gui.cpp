@@ -5,6 +5,7 @@
 #include "support/enteredvalues.h"
 
 #include <QFile>
+#include <QLabel>
 
 #include <functional>
 
@@ -135,4 +136,87 @@ TEST_F(DetailFaults, AFailedPageKeepsTheCriteriaOfTheRowsShown)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
     EXPECT_EQ(bank->received(u"N00018"_s).count, 1);
     EXPECT_TRUE(QFile::exists(dir.file(u"明细.xls"_s)));
+}
+
+// Replies that pass the reply check but lack an element the screen needs: the third customer's
+// bank leaves DMONEY out of C702's receipt, PAGE out of the page holding C704 and POSTSTR out of
+// the detail page holding 0000704.
+
+TEST_F(DealFaults, AReceiptNotReadWholeClearsThePanelAndPrintingWaitsForAWholeOne)
+{
+    open(u"3201000003"_s);
+    click(u"SpeedButtonQuery"_s);
+    ASSERT_EQ(column(u"凭证号"_s), QStringList({u"C701"_s, u"C702"_s, u"C703"_s}));
+    clickRow(0);
+    ASSERT_EQ(screen->PanelText(u"stxtCreditno"_s), u"C701");
+    EXPECT_TRUE(buttonEnabled(u"SpeedButtonPrint"_s));
+
+    clickRow(1);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].caption, u"错误");
+    EXPECT_TRUE(dialogs.texts()[0].contains(u"DMONEY")) << qPrintable(dialogs.texts()[0]);
+    for (const QString& name : {u"stxtCreditno"_s, u"stxtMoney"_s, u"stxtPayAcc"_s, u"stxtCerCode"_s})
+        EXPECT_TRUE(screen->PanelText(name).isEmpty()) << qPrintable(name);
+    EXPECT_FALSE(buttonEnabled(u"SpeedButtonPreview"_s));
+    EXPECT_FALSE(buttonEnabled(u"SpeedButtonPrint"_s));
+    EXPECT_TRUE(windowsEnabled());
+
+    clickRow(2);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
+    EXPECT_EQ(screen->PanelText(u"stxtCreditno"_s), u"C703");
+    EXPECT_EQ(screen->PanelText(u"stxtMoney"_s), u"30.00");
+    EXPECT_TRUE(buttonEnabled(u"SpeedButtonPreview"_s));
+    EXPECT_TRUE(buttonEnabled(u"SpeedButtonPrint"_s));
+}
+
+TEST_F(DealFaults, APageNotReadWholeMovesNothing)
+{
+    open(u"3201000003"_s);
+    click(u"SpeedButtonQuery"_s);
+    ASSERT_EQ(column(u"凭证号"_s), QStringList({u"C701"_s, u"C702"_s, u"C703"_s}));
+    auto* pages = find<QLabel>(u"lblPages"_s);
+    EXPECT_EQ(pages->text(), u"共2页 第1页");
+
+    click(u"Button2"_s);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(u"PAGE")) << qPrintable(dialogs.texts()[0]);
+    EXPECT_EQ(bank->received(u"NN4101"_s).field(u"PAGE"_s), u"2");
+    EXPECT_EQ(column(u"凭证号"_s), QStringList({u"C701"_s, u"C702"_s, u"C703"_s}));
+    EXPECT_EQ(screen->SelItem().Page, 1);
+    EXPECT_EQ(pages->text(), u"共2页 第1页");
+    EXPECT_FALSE(buttonEnabled(u"Button1"_s));
+    EXPECT_TRUE(buttonEnabled(u"Button2"_s));
+
+    // A new query whose reply is not read whole leaves the criteria of the rows shown.
+    setText(u"edtCreditNo"_s, u"C704"_s);
+    click(u"SpeedButtonQuery"_s);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(column(u"凭证号"_s), QStringList({u"C701"_s, u"C702"_s, u"C703"_s}));
+    EXPECT_TRUE(screen->SelItem().CreditNo.isEmpty());
+    dialogs.saveFile(dir.file(u"流水.xls"_s));
+    click(u"SpeedButtonDownload"_s);
+    EXPECT_TRUE(bank->received(u"NN4102"_s).field(u"Vchr_No"_s).isEmpty());
+}
+
+TEST_F(DetailFaults, APageNotReadWholeMovesNothing)
+{
+    open(u"3201000003"_s);
+    find<QComboBox>(u"cmbAcc"_s)->setCurrentIndex(0);
+    click(u"SpeedButtonQuery"_s);
+    ASSERT_EQ(column(u"账户明细编号"_s), QStringList({u"0000701"_s, u"0000702"_s, u"0000703"_s}));
+    const TDetailSelItem shown = screen->SelItem();
+
+    click(u"Button2"_s);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(u"POSTSTR")) << qPrintable(dialogs.texts()[0]);
+    EXPECT_EQ(column(u"账户明细编号"_s), QStringList({u"0000701"_s, u"0000702"_s, u"0000703"_s}));
+    EXPECT_EQ(screen->SelItem().Page, 1);
+    EXPECT_EQ(screen->SelItem().PostStr, shown.PostStr);
+    EXPECT_EQ(screen->SelItem().DownloadFlag, shown.DownloadFlag);
+    EXPECT_EQ(find<QLabel>(u"lblPages"_s)->text(), u"共2页 第1页");
+
+    // The next page goes on from the rows shown, with their key.
+    click(u"Button2"_s);
+    EXPECT_EQ(bank->received(u"N00017"_s).field(u"STS_TRACE_ID"_s), shown.PostStr);
+    EXPECT_EQ(bank->received(u"N00017"_s).field(u"PAGE"_s), u"2");
 }

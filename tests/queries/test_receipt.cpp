@@ -204,6 +204,33 @@ TEST_F(ReceiptReportTest, OlderTransferReceiptCountsItsReprints)
     EXPECT_EQ(bank.received(QStringLiteral("671904")).count, 2) << "a cancelled print sends nothing";
 }
 
+// A receipt the bank never printed is the original: no reprint line on either receipt, and its
+// print is still told, so that the next one reads 第1次补打.
+TEST_F(ReceiptReportTest, AFirstPrintHasNoReprintLineAndIsCounted)
+{
+    EXPECT_TRUE(ReprintLineFor(QStringLiteral(" 0 ")).isEmpty());
+    TTransferReceiptReport report;
+    report.Receipt = transferReceipt();
+    report.Receipt.PriNum = ReprintLineFor(QStringLiteral("0"));
+    report.Receipt.FirstPrint = true;
+    ASSERT_TRUE(report.Print());
+    EXPECT_TRUE(printing.printed()[0].findText(QStringLiteral("qrlblPriNum"))->text.isEmpty());
+    const BankdProcess::Received notice = bank.received(QStringLiteral("671904"));
+    EXPECT_EQ(notice.count, 1);
+    EXPECT_EQ(notice.field(QStringLiteral("FLAG")), QStringLiteral("0"));
+    EXPECT_EQ(report.Receipt.PriNum, QStringLiteral("第1次补打"));
+    ASSERT_TRUE(report.Print());
+    EXPECT_EQ(printing.printed()[1].findText(QStringLiteral("qrlblPriNum"))->text,
+              QStringLiteral("第1次补打"));
+    EXPECT_EQ(bank.received(QStringLiteral("671904")).field(QStringLiteral("FLAG")), QStringLiteral("1"));
+
+    TDetailReceiptReport detail;
+    detail.Receipt.PriNum = ReprintLineFor(QStringLiteral("0"));
+    detail.Receipt.PayAcc = QStringLiteral("6222000011112222");
+    ASSERT_TRUE(detail.Print());
+    EXPECT_TRUE(printing.printed()[2].findText(QStringLiteral("qrlblPriNum"))->text.isEmpty());
+}
+
 TEST_F(ReceiptReportTest, NewerTransferReceiptSendsNoNotice)
 {
     TTransferReceiptReport report;
@@ -388,7 +415,8 @@ TEST(ReceiptPdf, RendersRulingsSealAndChineseText)
                            [&](const PdfWord& w) { return w.text.contains(text); });
     };
     EXPECT_TRUE(hasWord(QStringLiteral("上海澄岚贸易有限公司")));
-    EXPECT_TRUE(hasWord(QStringLiteral("壹仟贰佰叁拾肆元伍"))); // pdftotext writes 角 in another form
+    EXPECT_TRUE(hasWord(QStringLiteral("壹仟贰佰叁拾肆元伍角")));
+    EXPECT_TRUE(hasWord(QStringLiteral("6222000011112222")));
     EXPECT_TRUE(hasWord(QStringLiteral("第3次补打。")));
 }
 

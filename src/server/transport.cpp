@@ -38,6 +38,10 @@ QNetworkRequest requestFor(const QString& url)
     // HTTP/1.1 as the browser spoke it: one request, one connection's answer, nothing multiplexed
     // that could be replayed on another stream.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // A fresh connection for every request: one kept from before may have been closed by the bank
+    // just as the body goes out, and as it is never sent again that would fail a request the bank
+    // never saw, and say its reply was lost.
+    request.setRawHeader("Connection", "close");
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
     return request;

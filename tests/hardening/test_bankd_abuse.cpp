@@ -54,6 +54,20 @@ QByteArray exchange(const QString& url, const QByteArray& request)
     return connection.reply(kPatienceMs);
 }
 
+// Logs on and uploads a batch with its password, as a clerk does; gives the session key.
+QByteArray logOnAndUpload(const QString& url)
+{
+    const QByteArray key = sessionKeyOf(exchange(url, FormPost(kMainPlat, kLogon)));
+    exchange(url, MultipartPost("/NQRB/NECV6NEWB2BFile",
+                                {{"TXCODE", "NN1310"},
+                                 {"CUSTOMERID", "3201000001"},
+                                 {"USERID", "000001"},
+                                 {"SKEY", key},
+                                 {"PASSWORD", "pay12345"}},
+                                "batch.txt", "001|x\r\n"));
+    return key;
+}
+
 } // namespace
 
 // Every client is answered while the slow connections are still held open: none waited for a slow
@@ -129,15 +143,7 @@ TEST(BankdUnderAbuse, KeepsNothingOfStrangersAndHandsBackNoPassword)
     const qint64 after = residentKb(bank.processId());
     EXPECT_LT(after - before, 15 * 1024) << "kB kept after 30 uploads of 1 MB without a session";
 
-    const QByteArray key = sessionKeyOf(exchange(bank.url(), FormPost(kMainPlat, kLogon)));
-    ASSERT_FALSE(key.isEmpty());
-    exchange(bank.url(), MultipartPost("/NQRB/NECV6NEWB2BFile",
-                                       {{"TXCODE", "NN1310"},
-                                        {"CUSTOMERID", "3201000001"},
-                                        {"USERID", "000001"},
-                                        {"SKEY", key},
-                                        {"PASSWORD", "pay12345"}},
-                                       "batch.txt", "001|x\r\n"));
+    ASSERT_FALSE(logOnAndUpload(bank.url()).isEmpty());
     for (const char* code : {"690101", "NN1310"}) {
         const BankdProcess::Received received = bank.received(QString::fromLatin1(code));
         EXPECT_EQ(received.count, 1);
@@ -165,16 +171,8 @@ TEST(BankdControl, RefusedWithoutTheTokenAndHandsBackNoSecret)
                     .startsWith("HTTP/1.1 403"));
     EXPECT_TRUE(exchange(bank.url(), FormPost("/control/fault", "TXCODE=690101&KIND=hang-up"))
                     .startsWith("HTTP/1.1 401"));
-    const QByteArray key = sessionKeyOf(exchange(bank.url(), FormPost(kMainPlat, kLogon)));
+    const QByteArray key = logOnAndUpload(bank.url());
     ASSERT_FALSE(key.isEmpty()) << "the refused fault was not switched on";
-
-    exchange(bank.url(), MultipartPost("/NQRB/NECV6NEWB2BFile",
-                                       {{"TXCODE", "NN1310"},
-                                        {"CUSTOMERID", "3201000001"},
-                                        {"USERID", "000001"},
-                                        {"SKEY", key},
-                                        {"PASSWORD", "pay12345"}},
-                                       "batch.txt", "001|x\r\n"));
     exchange(bank.url(), FormPost("/NQRB/NECV6B2BMainPlat?SKEY=" + key,
                                   "TXCODE=NC1001&SKEY=" + key + "&CUSTOMERID=3201000001&USERID=000001"));
     for (const QByteArray path :

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 
 #include <array>
 
@@ -18,8 +17,9 @@ QByteArray NewControlToken()
 
 QString DefaultControlTokenFile(int port)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(folder.isEmpty() ? QDir::tempPath() : folder)
+    // Read directly: QStandardPaths warns on stderr when it is not set. The file is 0600 either way.
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return QDir(folder.isEmpty() || !QDir(folder).exists() ? QDir::tempPath() : folder)
         .filePath(QStringLiteral("chenglan-bankd-%1.token").arg(port));
 }
 

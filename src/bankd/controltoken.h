@@ -9,7 +9,8 @@
 // A fresh token: 32 bytes of the system's random source, in hex.
 QByteArray NewControlToken();
 
-// Where the token goes when no --token-file is given: the user's runtime folder, one file per port.
+// Where the token goes when no --token-file is given: the user's runtime folder ($XDG_RUNTIME_DIR,
+// else the temporary folder), one file per port.
 QString DefaultControlTokenFile(int port);
 
 // Writes token to path, readable and writable by its owner only; false with *error otherwise.

@@ -70,13 +70,20 @@ public:
         m_process.setProcessChannelMode(errors == Errors::Kept ? QProcess::MergedChannels
                                                                : QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(CHENGLAN_BINARY_DIR "/src/bankd/chenglan-bankd"), arguments);
-        const QString first = readLine();
-        const QString second = readLine();
         static const QRegularExpression listening(
             QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)\\s*$"));
         static const QRegularExpression tokenIn(QStringLiteral("^control token in (.+?)\\s*$"));
-        const QRegularExpressionMatch url = listening.match(first);
-        const QRegularExpressionMatch token = tokenIn.match(second);
+        // Kept error output may come between the lines: whatever else it printed is passed over.
+        QRegularExpressionMatch url, token;
+        while (!(url.hasMatch() && token.hasMatch())) {
+            const QString line = readLine();
+            if (line.isEmpty())
+                break;
+            if (!url.hasMatch())
+                url = listening.match(line);
+            if (!token.hasMatch())
+                token = tokenIn.match(line);
+        }
         QFile tokenFile(token.captured(1));
         if (url.hasMatch() && token.hasMatch() && tokenFile.open(QIODevice::ReadOnly)) {
             m_url = url.captured(1);

@@ -11,6 +11,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
 // One TCP connection to the stand-in bank that sends exactly the bytes it is given, as slow,
 // broken or abusive clients do, and reads what comes back.
 class RawConnection
@@ -51,6 +58,27 @@ public:
         return sent == bytes.size();
     }
     void closeSending() { ::shutdown(m_socket, SHUT_WR); }
+    // The server has neither answered nor closed the connection: it is still holding it.
+    bool isHeld() const
+    {
+        pollfd ready{m_socket, POLLIN, 0};
+        return m_socket >= 0 && ::poll(&ready, 1, 0) == 0;
+    }
+    // Waits up to timeoutMs for the server to close the connection, reading what it sends.
+    bool closedByServer(int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        char buffer[4096];
+        while (m_socket >= 0 && timer.elapsed() < timeoutMs) {
+            pollfd ready{m_socket, POLLIN, 0};
+            if (::poll(&ready, 1, int(timeoutMs - timer.elapsed())) <= 0)
+                return false;
+            if (::recv(m_socket, buffer, sizeof buffer, 0) <= 0)
+                return true;
+        }
+        return false;
+    }
 
     // Everything until the reply is whole (by Content-Length), the peer closes, or timeoutMs pass.
     QByteArray reply(int timeoutMs)
@@ -87,6 +115,46 @@ private:
     }
 
     int m_socket = -1;
+};
+
+// Connections that hold the server's threads: half of them trickle a header line every half
+// second and never finish their request, the other half never send a byte.
+class HeldConnections
+{
+public:
+    HeldConnections(const QString& url, int each)
+    {
+        for (int i = 0; i < each; ++i) {
+            m_slow.push_back(std::make_unique<RawConnection>(url));
+            m_slow.back()->send("POST /NQRB/NECV5B2BMainPlat HTTP/1.1\r\n");
+            m_idle.push_back(std::make_unique<RawConnection>(url));
+        }
+        m_trickle = std::thread([this] {
+            while (!m_done) {
+                for (auto& connection : m_slow)
+                    connection->send("X-Slow: 1\r\n");
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        });
+    }
+    ~HeldConnections()
+    {
+        m_done = true;
+        m_trickle.join();
+    }
+    HeldConnections(const HeldConnections&) = delete;
+    HeldConnections& operator=(const HeldConnections&) = delete;
+
+    // How many of the trickling ones the server still holds open, neither answered nor cut off.
+    int slowStillHeld() const
+    {
+        return int(std::count_if(m_slow.begin(), m_slow.end(), [](const auto& c) { return c->isHeld(); }));
+    }
+
+private:
+    std::vector<std::unique_ptr<RawConnection>> m_slow, m_idle;
+    std::atomic<bool> m_done = false;
+    std::thread m_trickle;
 };
 
 inline QByteArray FormPost(const QByteArray& path, const QByteArray& body)

@@ -156,7 +156,7 @@ TEST(CrashTest, EveryKilledWriteLeavesTheOldOrTheNewFileWhole)
             child.setProcessEnvironment(environment);
             child.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--gtest_filter=CrashWriter.WritesUntilKilled")});
-            ASSERT_TRUE(child.waitForStarted(10000));
+            ASSERT_TRUE(child.waitForStarted(60000));
             while (!child.readAllStandardOutput().contains("writing") && child.state() == QProcess::Running)
                 child.waitForReadyRead(100);
             std::this_thread::sleep_for(

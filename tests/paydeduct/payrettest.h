@@ -33,7 +33,8 @@ protected:
         dialogs.clear(); // the logon's announcement
     }
 
-    template <class Condition> static void waitFor(Condition done, int limitMs = 5000)
+    // Returns as soon as done; the limit is only there so that a test that waits in vain ends.
+    template <class Condition> static void waitFor(Condition done, int limitMs = 60000)
     {
         QElapsedTimer clock;
         clock.start();

@@ -72,7 +72,9 @@ TEST(SpreadsheetReaders, RefusalsNameTheFileAndTheCell)
         QElapsedTimer timer;
         timer.start();
         EXPECT_FALSE(ReadSheet(c.path, 1, &error));
-        EXPECT_LT(timer.elapsed(), 2000); // refused from the cells, not after building the range
+        // Refused from the cells, not after building the range: building billions of cells takes
+        // minutes and gigabytes, so a limit this far off still tells the two apart on a busy machine.
+        EXPECT_LT(timer.elapsed(), 30000);
         EXPECT_TRUE(error.contains(QFileInfo(c.path).fileName())) << error.toStdString();
         EXPECT_TRUE(error.contains(c.mentions)) << error.toStdString();
     }

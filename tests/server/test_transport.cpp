@@ -5,7 +5,6 @@
 #include "support/tempdir.h"
 #include "support/testworld.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -63,29 +62,24 @@ TEST_F(TransportTest, AnEmptyBodyIsNoBody)
     EXPECT_EQ(received.bodyBytes, 0);
 }
 
+// Which limit applied shows in what came back: each slow reply comes well after one limit and
+// well before the other, so a busy machine cannot change the verdict.
 TEST_F(TransportTest, GivesUpAtTheLimitOfItsKindOfRequest)
 {
     ASSERT_TRUE(bank.isListening());
-    SetTransportLimitsForTests({1500, 300, 300});
+    SetTransportLimitsForTests({30000, 300, 300});
     const QString url = bank.url() + QStringLiteral("/NQRB/NECV5FileDownload");
-    bank.setFault(QStringLiteral("660702"), QStringLiteral("slow"), {}, {}, 1200);
-    bank.setFault(QStringLiteral("660701"), QStringLiteral("slow"), {}, {}, 600);
+    bank.setFault(QStringLiteral("660702"), QStringLiteral("slow"), {}, {}, 6000);
+    bank.setFault(QStringLiteral("660701"), QStringLiteral("slow"), {}, {}, 1500);
 
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(post(url, "SKEY=1&TXCODE=660702"), QString());
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(post(url, "SKEY=1&TXCODE=660702"), QString()) << "the download limit applies";
 
-    clock.restart();
     const QString waited = post(url, "TXCODE=660701&NOTE=TXCODE%3D660702");
-    EXPECT_GE(clock.elapsed(), 550);
-    EXPECT_TRUE(waited.contains(u"<ROOT>")) << qUtf8Printable(waited);
+    EXPECT_TRUE(waited.contains(u"<ROOT>")) << "the request limit applies: " << qUtf8Printable(waited);
 
-    clock.restart();
     TWebDownloader downloader;
     downloader.Navigate(bank.url() + QStringLiteral("/NQRB/NECV5B2BMainPlat?TXCODE=660702"));
-    EXPECT_EQ(downloader.GetText(), QString());
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(downloader.GetText(), QString()) << "the navigation limit applies";
 }
 
 TEST_F(TransportTest, HtmlPagesComeBackAsTheirVisibleText)

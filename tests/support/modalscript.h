@@ -23,8 +23,10 @@ public:
         Optional
     };
 
+    // waitMs only bounds how long a wrong modal may block before it is closed; a dialog that comes
+    // is answered at once, so the wait is long enough that a busy machine never runs it out.
     explicit ModalScript(std::function<void(Dialog&)> act, Expect expect = Expect::Required,
-                         int waitMs = 5000)
+                         int waitMs = 60000)
         : m_act(std::move(act)), m_expect(expect), m_waitMs(waitMs)
     {
         m_clock.start();

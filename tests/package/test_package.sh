@@ -27,6 +27,8 @@ expect_line() { # output line
 deb=$(PACKAGE_DIR=$scratch/package BUILD_DIR=$build_dir "$source_dir/scripts/package" | tail -n 1)
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+# The workbook writer is loaded at run time, out of shlibdeps' sight: the package must name it.
+dpkg-deb -f "$deb" Depends | grep -q "libxlsxwriter" || fail "the package does not depend on libxlsxwriter"
 bin=$root/usr/bin
 
 for program in chenglan-client chenglan-cli chenglan-bankd; do

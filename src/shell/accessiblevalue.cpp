@@ -118,15 +118,16 @@ QAccessibleInterface* labelFactory(const QString&, QObject* object)
 
 void InstallAccessibleValues()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(labelFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(labelFactory); // Qt keeps one of each factory, however often installed
 }
 
 void MakeValueLabel(QLabel& label)
 {
+    InstallAccessibleValues();
+    // An object Qt made while the label was built, before the factory was there, gives way to ours.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&label);
+    if (!dynamic_cast<TLabelAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     label.setTextFormat(Qt::PlainText);
     label.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Qt gives text selectable by keyboard click focus only.

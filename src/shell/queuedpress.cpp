@@ -99,9 +99,5 @@ QAccessibleInterface* queuedPressFactory(const QString&, QObject* object)
 
 void InstallQueuedButtonPresses()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(queuedPressFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(queuedPressFactory); // Qt keeps one of each factory, however often installed
 }

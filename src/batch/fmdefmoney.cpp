@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "records/amounts.h"
+#include "shell/accessiblevalue.h"
 #include "shell/datamain.h"
 
 #include <QComboBox>
@@ -107,6 +108,7 @@ QLabel* TFormDefMoney::addReadOnly(const QString& name)
 {
     auto* text = new QLabel(this);
     text->setObjectName(name);
+    MakeValueLabel(*text);
     text->setFrameShape(QFrame::StyledPanel);
     text->installEventFilter(this);
     return text;

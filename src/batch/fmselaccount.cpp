@@ -5,6 +5,7 @@
 #include "shell/bookscreen.h"
 #include "shell/datamain.h"
 #include "shell/namedaction.h"
+#include "shell/toolbar.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -19,7 +20,7 @@ const QList<int> kColumnWidths{40, 150, 180, 200, 80, 80, 60};
 } // namespace
 
 TFormSelAccount::TFormSelAccount(const QString& caption, const QStringList& columnTitles, QWidget* parent)
-    : QDialog(parent), m_toolBar(new QToolBar(this)), m_grid(new TZurevGrid(this))
+    : QDialog(parent), m_toolBar(new TToolBar(this)), m_grid(new TZurevGrid(this))
 {
     setWindowTitle(caption);
     resize(760, 420);

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "shell/datamain.h"
 #include "shell/namedaction.h"
+#include "shell/toolbar.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ QString TFormPaymentList::WorkFile() const
 
 QToolBar* TFormPaymentList::BuildListToolBar()
 {
-    auto* bar = new QToolBar(this);
+    auto* bar = new TToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     actNew = AddNamedAction(bar, QStringLiteral("actNew"), QStringLiteral("新增"), this,

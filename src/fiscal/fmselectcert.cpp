@@ -3,6 +3,7 @@
 #include "fiscal/fiscalbookcolumns.h"
 #include "shell/datamain.h"
 #include "shell/namedaction.h"
+#include "shell/toolbar.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -17,7 +18,7 @@ TFormSelectCert::TFormSelectCert(const QString& name, const QString& caption, co
     setObjectName(name);
     setWindowTitle(caption);
     resize(760, 420);
-    auto* toolBar = new QToolBar(this);
+    auto* toolBar = new TToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     AddNamedAction(toolBar, QStringLiteral("actSelect"), QStringLiteral("选中"), this, [this] { accept(); });

@@ -5,8 +5,10 @@
 #include "paydeduct/templatecolumns.h"
 #include "platform/dialogs.h"
 #include "records/amounts.h"
+#include "shell/accessiblevalue.h"
 #include "shell/datamain.h"
 #include "shell/namedaction.h"
+#include "shell/toolbar.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -47,7 +49,7 @@ TFormconstmp::TFormconstmp(TfmPayFile* payFile) : QDialog(payFile), m_payFile(pa
     setObjectName(QStringLiteral("Formconstmp"));
     setWindowTitle(QStringLiteral("制定代发代扣模板"));
 
-    auto* bar = new QToolBar(this);
+    auto* bar = new TToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     AddNamedAction(bar, QStringLiteral("acOpen"), QStringLiteral("打开模板"), this,
@@ -127,6 +129,7 @@ QWidget* TFormconstmp::buildSettings()
     const auto addRow = [&](const QString& label, QLineEdit* edit, const QString& note) {
         auto* caption = new QLabel(label, group);
         caption->setBuddy(edit);
+        edit->setAccessibleName(SpokenCaption(label)); // the caption sits outside the edit's row
         form->addRow(caption, withNote(edit, note));
     };
     addRow(QStringLiteral("分割符："), edtsep, QStringLiteral("注：也可不输，默认为‘|’"));

@@ -6,6 +6,7 @@
 #include "server/request.h"
 #include "shell/disabledwhile.h"
 #include "shell/session.h"
+#include "shell/wholetext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -91,6 +92,7 @@ QLineEdit* TfmDfdkqr::addField(QFormLayout* form, const QString& label, const ch
     QPalette grey = edit->palette();
     grey.setColor(QPalette::Base, palette().color(QPalette::Window));
     edit->setPalette(grey);
+    ShowWholeText(*edit);
     auto* caption = new QLabel(label, form->parentWidget());
     caption->setBuddy(edit);
     form->addRow(caption, edit);

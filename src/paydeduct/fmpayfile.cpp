@@ -2,6 +2,7 @@
 
 #include "paydeduct/fmconstmp.h"
 #include "paydeduct/fmpayfileupload.h"
+#include "paydeduct/recordcolumns.h"
 #include "paydeduct/recordline.h"
 #include "paydeduct/templatechoice.h"
 #include "platform/dialogs.h"
@@ -9,6 +10,7 @@
 #include "shell/datamain.h"
 #include "shell/formsearch.h"
 #include "shell/namedaction.h"
+#include "shell/toolbar.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -18,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kColumnWidth = 120;
 
 void warnSystem(const QString& text)
 {
@@ -76,7 +76,7 @@ TfmPayFile::TfmPayFile(QWidget* parent) : TFormOriginal(parent)
 
 QToolBar* TfmPayFile::buildToolBar()
 {
-    auto* bar = new QToolBar(this);
+    auto* bar = new TToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const auto add = [this, bar](const char* name, const QString& caption, const QString& hint, auto run) {
@@ -151,13 +151,7 @@ void TfmPayFile::RestoreTemplate()
 
 void TfmPayFile::ShowTemplate()
 {
-    TZurevColumns& columns = sgtemp->Columns();
-    columns.Clear();
-    const QStringList names = Work().Template.columnNames();
-    for (const QString& name : names)
-        columns.Add(name, kColumnWidth, Qt::AlignLeft);
-    if (names.isEmpty())
-        columns.Add(QString(), kColumnWidth, Qt::AlignLeft);
+    ShowRecordColumns(*sgtemp, Work().Template.columnNames());
     SetEditMode(false);
     Refill();
 }

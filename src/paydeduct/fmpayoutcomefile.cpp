@@ -1,7 +1,9 @@
 #include "paydeduct/fmpayoutcomefile.h"
 
+#include "paydeduct/recordcolumns.h"
 #include "paydeduct/templatechoice.h"
 #include "platform/dialogs.h"
+#include "shell/toolbar.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -11,18 +13,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kColumnWidth = 120;
-
-} // namespace
-
 TfmPayoutcomefile::TfmPayoutcomefile(QWidget* parent) : TFormOriginal(parent)
 {
     setObjectName(QStringLiteral("fmPayoutcomefile"));
     setWindowTitle(QStringLiteral("批量代发代扣交易结果浏览"));
 
-    auto* bar = new QToolBar(this);
+    auto* bar = new TToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* acImportTemplate = bar->addAction(QStringLiteral("查看代发代扣结果"));
     acImportTemplate->setObjectName(QStringLiteral("acImportTemplate"));
@@ -62,10 +58,7 @@ QString TfmPayoutcomefile::TotalsText() const
 void TfmPayoutcomefile::UseTemplate(const TPayTemplate& payTemplate)
 {
     m_template = payTemplate;
-    TZurevColumns& columns = sgDLtemp->Columns();
-    columns.Clear();
-    for (const QString& title : ResultTitles(payTemplate))
-        columns.Add(title, kColumnWidth, Qt::AlignLeft);
+    ShowRecordColumns(*sgDLtemp, ResultTitles(payTemplate));
     ShowResults({});
 }
 

@@ -37,6 +37,7 @@ struct BatchField
     QString TPayRetBatch::*value;
     int width;
     bool currency;
+    bool downloadable = false; // shows DownloadableContent: wide enough for its longest text
 };
 
 const BatchField kFields[] = {
@@ -50,7 +51,7 @@ const BatchField kFields[] = {
     {u"成功笔数", &TPayRetBatch::SUCCNUM, 60, false},
     {u"票据状态", &TPayRetBatch::StatusText, 150, false},
     {u"制单时间", &TPayRetBatch::MAKDATE, 90, false},
-    {u"可下载内容", &TPayRetBatch::Downloadable, 110, false},
+    {u"可下载内容", &TPayRetBatch::Downloadable, 110, false, true},
     {u"STATUS", &TPayRetBatch::STATUS, 0, false},
     {u"ISECTIP", &TPayRetBatch::ISECTIP, 0, false},
     {u"ISDOWNLOAD", &TPayRetBatch::ISDOWNLOAD, 0, false},
@@ -143,9 +144,13 @@ TFormSubstPayRetDownLoad::TFormSubstPayRetDownLoad(QWidget* parent) : TFormOrigi
     DBGrid1->setToolTip(QStringLiteral("双击单据可以下载其结果文件"));
     DBGrid1->SetDataSet(&m_dataSet);
     QList<TQueryColumn> columns;
-    for (int i = 0; i < kVisibleFields; ++i)
+    const QString longestDownloadable =
+        DownloadableContent(QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("1"));
+    for (int i = 0; i < kVisibleFields; ++i) {
+        const QString name = QString::fromUtf16(kFields[i].name);
         columns.append(
-            {QString::fromUtf16(kFields[i].name), QString::fromUtf16(kFields[i].name), kFields[i].width});
+            {name, name, kFields[i].width, kFields[i].downloadable ? longestDownloadable : QString()});
+    }
     DBGrid1->SetColumns(columns);
     DBGrid1->RememberLayout(DataMain(), QStringLiteral("SubstPayRetDownLoad"));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TFormSubstPayRetDownLoad::SpeedButton1Click);

@@ -36,3 +36,12 @@ QString TemplateSaveProblem(const TPayTemplate& payTemplate)
         return QStringLiteral("请重新指定金额列");
     return {};
 }
+
+bool IsAccountColumn(const QString& name)
+{
+    for (const char16_t* word : {u"账号", u"帐号", u"卡号"}) {
+        if (name.contains(QString::fromUtf16(word)))
+            return true;
+    }
+    return false;
+}

@@ -16,3 +16,8 @@ QString ColumnListProblem(const QList<TPayColumn>& columns, int* row = nullptr);
 
 // The checks of saving a template; empty when it may be saved.
 QString TemplateSaveProblem(const TPayTemplate& payTemplate);
+
+// Whether a record column holds account numbers, by its name (账号, 帐号, 卡号). Such columns
+// show AccountDigits digits whole by default.
+bool IsAccountColumn(const QString& name);
+constexpr int AccountDigits = 19;

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "queries/hisdetailrep.h"
+#include "shell/accessiblevalue.h"
 #include "shell/datamain.h"
 
 #include <QAction>
@@ -18,7 +19,8 @@ QString startingSum()
     return QStringLiteral("￥0.00");
 }
 
-// A caption of the totals line and the value it names, read together by screen readers.
+// A caption of the totals line and the value it names: readers name the value by the caption,
+// whatever the caption says at the time.
 QLabel* addTotal(QHBoxLayout* line, const QString& captionName, const QString& caption,
                  const QString& valueName, const QString& value, QLabel** captionLabel = nullptr)
 {
@@ -28,11 +30,10 @@ QLabel* addTotal(QHBoxLayout* line, const QString& captionName, const QString& c
     if (!captionName.isEmpty())
         captionText->setObjectName(captionName);
     valueText->setObjectName(valueName);
-    valueText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    MakeValueLabel(*valueText);
     // Room for a large sum, so that the line does not jump from file to file.
     valueText->setMinimumWidth(
         valueText->fontMetrics().horizontalAdvance(QStringLiteral("￥999,999,999,999.99")));
-    valueText->setAccessibleName(QString(caption).remove(u'：'));
     captionText->setBuddy(valueText);
     line->addWidget(captionText);
     line->addWidget(valueText);
@@ -115,8 +116,9 @@ void TBrowserFileForm::Build(const QString& gridName, const QList<TQueryColumn>&
 void TBrowserFileForm::NameSide(TReceiptPanel* panel, const QStringList& names, const QString& side)
 {
     for (const QString& name : names) {
-        if (auto* text = panel->findChild<QLabel*>(name))
-            text->setAccessibleName(side + text->accessibleName().remove(u' ').remove(u'：'));
+        auto* text = panel->findChild<QLabel*>(name);
+        if (const QLabel* caption = text ? CaptionOf(text) : nullptr)
+            text->setAccessibleName(side + SpokenCaption(caption->text()));
     }
 }
 

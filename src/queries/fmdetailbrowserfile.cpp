@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "queries/histralist.h"
 #include "records/amounts.h"
+#include "shell/accessiblevalue.h"
 #include "shell/datamain.h"
 
 #include <QFileInfo>
@@ -79,8 +80,7 @@ QWidget* TfmDetailBrowserFile::buildAccountLine()
         auto* captionText = new QLabel(caption, line);
         auto* text = new QLabel(line);
         text->setObjectName(name);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        text->setAccessibleName(QString(caption).remove(u'：'));
+        MakeValueLabel(*text);
         captionText->setBuddy(text);
         layout->addWidget(captionText);
         layout->addWidget(text, 1);

@@ -145,9 +145,8 @@ QHBoxLayout* TOnlineQueryForm::DateRangeRow(QWidget* criteria, const QString& hi
 {
     auto* dates = new QHBoxLayout;
     dates->addWidget(edtBeginDate);
-    auto* to = new QLabel(QStringLiteral("至"), criteria);
-    to->setBuddy(edtEndDate);
-    dates->addWidget(to);
+    // "至" joins the two dates; each date has its own name.
+    dates->addWidget(new QLabel(QStringLiteral("至"), criteria));
     dates->addWidget(edtEndDate);
     dates->addWidget(new QLabel(hint, criteria));
     edtBeginDate->setAccessibleName(QStringLiteral("起始日期"));
@@ -158,7 +157,10 @@ QHBoxLayout* TOnlineQueryForm::DateRangeRow(QWidget* criteria, const QString& hi
 void TOnlineQueryForm::AddAmountRange(QGridLayout* layout)
 {
     AddLabeled(layout, 1, 0, QStringLiteral("交易金额："), edtStartMoney);
-    AddLabeled(layout, 1, 2, QStringLiteral("至"), edtEndMoney);
+    layout->addWidget(new QLabel(QStringLiteral("至"), edtEndMoney->parentWidget()), 1, 2);
+    layout->addWidget(edtEndMoney, 1, 3);
+    edtStartMoney->setAccessibleName(QStringLiteral("交易金额下限"));
+    edtEndMoney->setAccessibleName(QStringLiteral("交易金额上限"));
 }
 
 void TOnlineQueryForm::ShowMonthToDate()

@@ -1,5 +1,7 @@
 #include "queries/receiptpanel.h"
 
+#include "shell/accessiblevalue.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -33,9 +35,8 @@ TReceiptPanel::TReceiptPanel(const QList<Row>& rows, const QString& note, QWidge
             }
             auto* text = new QLabel(this);
             text->setObjectName(item.name);
-            text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            MakeValueLabel(*text);
             text->setWordWrap(true);
-            text->setAccessibleName(item.caption.trimmed());
             m_texts.insert(item.name, text);
             if (item.hidden) {
                 text->hide();

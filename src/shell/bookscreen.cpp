@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "shell/namedaction.h"
+#include "shell/toolbar.h"
 #include "shell/zurevgrid.h"
 
 #include <QAction>
@@ -21,7 +22,7 @@ bool AskOkCancel(const QString& question)
 
 TBookScreen::TBookScreen(const QString& caption, const QString& title, const QString& gridName,
                          QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(title, this)), m_toolBar(new QToolBar(this)),
+    : QWidget(parent), m_title(new QLabel(title, this)), m_toolBar(new TToolBar(this)),
       m_grid(new TZurevGrid(this))
 {
     setWindowTitle(caption);

@@ -1,6 +1,7 @@
 #include "shell/formmain.h"
 
 #include "platform/dialogs.h"
+#include "shell/accessiblevalue.h"
 #include "shell/artwork.h"
 #include "shell/menutree.h"
 #include "shell/queuedpress.h"
@@ -67,6 +68,7 @@ TFormMain::TFormMain(const QString& dataDir, QWidget* parent) : QWidget(parent),
     }();
     Q_UNUSED(accessibleInstalled);
     InstallQueuedButtonPresses();
+    InstallAccessibleValues();
     g_formMain = this;
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("中国澄岚银行网银企业客户端V8.2"));

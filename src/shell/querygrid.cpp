@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 
 #include <algorithm>
@@ -147,6 +149,8 @@ TQueryGrid::TQueryGrid(QWidget* parent) : QTableView(parent), m_model(this)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setShowGrid(true);
     setWordWrap(false);
+    // Rows are chosen whole, so Tab leaves the grid for the next control instead of walking cells.
+    setTabKeyNavigation(false);
     setToolTip(QStringLiteral("按住Ctrl,选择要打印的数据或单击右键选择打印全部数据"));
     setAccessibleName(QStringLiteral("查询结果"));
     horizontalHeader()->setSectionsClickable(true);
@@ -182,9 +186,26 @@ void TQueryGrid::SetColumns(const QList<TQueryColumn>& columns)
     m_restoring = true;
     m_model.SetColumns(columns);
     for (int column = 0; column < columns.size(); ++column)
-        setColumnWidth(column, columns[column].Width);
+        setColumnWidth(column, std::max(columns[column].Width, wholeWidth(column)));
     m_restoring = false;
     restoreLayout();
+}
+
+int TQueryGrid::wholeWidth(int column) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int title =
+        header->sectionSizeHint(column) + header->fontMetrics().horizontalAdvance(AscendingMarker());
+    const QString& sample = m_model.Columns()[column].Sample;
+    if (sample.isEmpty())
+        return title;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.text = sample;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const int cell =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, this).width() + (showGrid() ? 1 : 0);
+    return std::max(title, cell);
 }
 
 void TQueryGrid::RememberLayout(TDataMain& layoutData, const QString& key)

@@ -20,6 +20,9 @@ struct TQueryColumn
     QString FieldName;
     QString Title; // the display name; the sort marker goes in front of it
     int Width = 80;
+    // The longest text the column's cells hold, where it is known: the column is made wide
+    // enough for it, as it is for its title.
+    QString Sample = {};
 };
 
 // The grid's model: one row per record in the record set's current order.
@@ -91,6 +94,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The width that shows the column's title (with a sort marker) and sample whole.
+    int wholeWidth(int column) const;
     void restoreLayout();
     void scheduleSave();
     void followCurrentRecord();

@@ -21,12 +21,15 @@ public:
 
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 
+    // The button's own text, never the base class's guess: for a button without an accessible
+    // name it reads the title of the group box around it.
     QString text(QAccessible::Text t) const override
     {
-        QString text = QAccessibleWidget::text(t);
-        if (t != QAccessible::Name || !text.isEmpty())
-            return text;
-        text = button()->text();
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (!button()->accessibleName().isEmpty())
+            return button()->accessibleName();
+        QString text = button()->text();
         if (text.isEmpty()) {
             if (const auto* tool = qobject_cast<const QToolButton*>(button()); tool && tool->defaultAction())
                 text = tool->defaultAction()->text();
@@ -96,9 +99,5 @@ QAccessibleInterface* queuedPressFactory(const QString&, QObject* object)
 
 void InstallQueuedButtonPresses()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(queuedPressFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(queuedPressFactory); // Qt keeps one of each factory, however often installed
 }

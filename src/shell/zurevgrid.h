@@ -165,6 +165,7 @@ public:
     bool Editing() const { return m_editing; }
     void SetEditing(bool on);
     bool EditorOpen() const;
+    QLineEdit* Editor() const; // the open editor, or nullptr
     // Opens the editor on the current cell holding text, or the cell's own text when nullopt.
     void OpenEditor(const std::optional<QString>& text = std::nullopt);
     // Stores (commit) or drops the open editor's text and closes it; true when a text was stored.

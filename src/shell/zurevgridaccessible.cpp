@@ -11,6 +11,7 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <limits>
@@ -163,6 +164,8 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
+        if (child && child->object() && child->object() == grid()->Editor())
+            return childIndex(grid()->Row(), grid()->Col());
         const auto* cell = dynamic_cast<const TZurevGridCellAccessible*>(child);
         if (!cell || !cell->isValid() || cell->parent() != this)
             return -1;
@@ -250,7 +253,23 @@ public:
             dropCells();
     }
 
-    TZurevGridCellAccessible* cell(int row, int col) const
+    // The current cell while the clerk types in it is the in-place editor: an editable text named
+    // by the column, found wherever the cell is (child, cellAt, focus).
+    QAccessibleInterface* cell(int row, int col) const
+    {
+        QLineEdit* editor = grid()->Editor();
+        if (editor && row == grid()->Row() && col == grid()->Col())
+            return QAccessible::queryAccessibleInterface(editor);
+        return madeCell(row, col);
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        if (grid()->Editor() || grid()->hasFocus())
+            return cell(grid()->Row(), grid()->Col());
+        return QAccessibleWidget::focusChild();
+    }
+
+    TZurevGridCellAccessible* madeCell(int row, int col) const
     {
         const quint64 key = (quint64(quint32(row)) << 32) | quint32(col);
         if (const QAccessible::Id id = m_cells.value(key))

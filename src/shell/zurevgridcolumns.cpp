@@ -1,6 +1,7 @@
 #include "shell/zurevgridcolumns.h"
 
 #include "shell/zurevgrid.h"
+#include "shell/zurevgridtext.h"
 
 void TZurevColumn::repaint() const
 {
@@ -36,6 +37,24 @@ void TZurevColumn::SetWidth(int width)
         return;
     m_width = width;
     m_grid->ColWidthsChanged();
+}
+
+void TZurevColumn::FitText(const QString& text)
+{
+    const int needed = m_grid->fontMetrics().horizontalAdvance(text) + 2 * kCellTextPadding;
+    if (Visible() && needed > m_width)
+        SetWidth(needed);
+}
+
+void TZurevColumn::FitDigits(int count)
+{
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    }
+    FitText(QString(count, widest));
 }
 
 void TZurevColumn::SetVisible(bool visible)

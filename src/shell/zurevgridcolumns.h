@@ -45,6 +45,12 @@ public:
     int VisibleWidth() const { return m_visibleWidth; }
     void SetVisibleWidth(int width) { m_visibleWidth = width; }
 
+    // Widens the column so that text, in a data cell or as the title, shows whole with the
+    // grid's font; a narrower text leaves the width alone.
+    void FitText(const QString& text);
+    // Widens it so that a number of count digits shows whole, an account of 19 digits say.
+    void FitDigits(int count);
+
     // The title keeps to the lower half of the title row; the upper half is a heading band's.
     bool Half() const { return m_half; }
     void SetHalf(bool half);

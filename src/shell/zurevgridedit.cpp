@@ -11,7 +11,9 @@
 class TInplaceEdit : public QLineEdit
 {
 public:
-    TInplaceEdit(TZurevGrid& grid, int limit) : QLineEdit(grid.viewport()), m_grid(grid), m_limit(limit)
+    // A child of the grid itself, not of its viewport: assistive technology then finds the editor
+    // where the grid's accessible table puts it, as its current cell.
+    TInplaceEdit(TZurevGrid& grid, int limit) : QLineEdit(&grid), m_grid(grid), m_limit(limit)
     {
         setFrame(false);
         connect(this, &QLineEdit::textEdited, this, &TInplaceEdit::keepWithinLimit);
@@ -72,6 +74,11 @@ bool TZurevGrid::EditorOpen() const
     return m_editor != nullptr;
 }
 
+QLineEdit* TZurevGrid::Editor() const
+{
+    return m_editor;
+}
+
 void TZurevGrid::OpenEditor(const std::optional<QString>& text)
 {
     if (!m_editing || m_current.row < m_fixedRows || m_current.col < m_fixedCols)
@@ -83,7 +90,8 @@ void TZurevGrid::OpenEditor(const std::optional<QString>& text)
     editor->setObjectName(QStringLiteral("InplaceEditor"));
     editor->setAccessibleName(m_columns[m_current.col].Title());
     editor->setFont(font());
-    editor->setGeometry(CellRect(m_current.col, m_current.row).adjusted(2, 2, -2, -2));
+    const QRect cell = CellRect(m_current.col, m_current.row).adjusted(2, 2, -2, -2);
+    editor->setGeometry(cell.translated(viewport()->pos()).intersected(viewport()->geometry()));
     editor->setText(text.value_or(GetCellText(m_current.col, m_current.row)));
     if (!text)
         editor->selectAll();

@@ -124,7 +124,8 @@ private:
         if (text.isEmpty())
             return;
         const TZurevColumn& column = m_grid.m_columns[col];
-        drawText(cell.adjusted(4, 0, -4, 0), text, column.Alignment(), column.Clip());
+        drawText(cell.adjusted(kCellTextPadding, 0, -kCellTextPadding, 0), text, column.Alignment(),
+                 column.Clip());
     }
 
     void drawText(const QRect& rect, const QString& text, Qt::AlignmentFlag alignment, bool clip)

@@ -374,7 +374,9 @@ TEST_F(DealBrowser, EveryControlIsReachableByKeyboardAndTheGridIsReadAsATable)
     // The two sides of the receipt are told apart by their names.
     EXPECT_EQ(find<QLabel>(u"stxt01"_s)->accessibleName(), u"汇款人全称");
     EXPECT_EQ(find<QLabel>(u"stxt11"_s)->accessibleName(), u"收款人全称");
-    EXPECT_EQ(find<QLabel>(u"lblcount"_s)->accessibleName(), u"总记录");
+    QAccessibleInterface* count = QAccessible::queryAccessibleInterface(find<QLabel>(u"lblcount"_s));
+    EXPECT_EQ(count->text(QAccessible::Name), u"总记录");
+    EXPECT_EQ(count->text(QAccessible::Value), u"3");
 }
 
 TEST_F(DealBrowser, KeepsTheClerksColumnWidthsForTheNextRun)

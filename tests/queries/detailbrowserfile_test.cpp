@@ -341,7 +341,9 @@ TEST_F(DetailBrowser, EveryControlIsReachableByKeyboardAndReadByName)
     for (const QString& name : {u"FlatButton1"_s, u"FlatButton2"_s, u"FlatButton3"_s, u"FlatButton4"_s})
         EXPECT_TRUE(find<QPushButton>(name)->focusPolicy() & Qt::TabFocus) << qPrintable(name);
     EXPECT_EQ(find<QPushButton>(u"FlatButton2"_s)->toolTip(), u"导出历史交易数据到Excel");
-    EXPECT_EQ(find<QLabel>(u"statxtbfNo"_s)->accessibleName(), u"账号");
+    QAccessibleInterface* account = QAccessible::queryAccessibleInterface(find<QLabel>(u"statxtbfNo"_s));
+    EXPECT_EQ(account->text(QAccessible::Name), u"账号");
+    EXPECT_EQ(account->text(QAccessible::Value), find<QLabel>(u"statxtbfNo"_s)->text());
     EXPECT_EQ(find<QLabel>(u"stxt1"_s)->accessibleName(), u"付款人全称");
     EXPECT_EQ(find<QLabel>(u"stxt5"_s)->accessibleName(), u"收款人全称");
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid());

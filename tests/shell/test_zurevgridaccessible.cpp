@@ -254,3 +254,43 @@ TEST_F(BatchGridAccessTest, ToolbarPressReturnsBeforeTheEntryDialogCloses)
     EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
     EXPECT_EQ(order, (QStringList{u"press returned"_s, u"dialog shown"_s}));
 }
+
+// The in-place editor is the grid's current cell while it is open: a reader finds it as the
+// focused child, at the cell's place among the children, and reads and changes its text.
+TEST(ZurevGridAccess, TheOpenEditorIsTheFocusedEditableCell)
+{
+    LongGrid grid(5);
+    grid.SetEditing(true);
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    grid.FocusCell(3, 2);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+    const int index = table->indexOfChild(table->tableInterface()->cellAt(1, 3));
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(table->focusChild(), table->child(index)) << "the current cell has the focus";
+
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_TRUE(grid.EditorOpen());
+    QAccessibleInterface* editor = table->focusChild();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->object(), grid.Editor());
+    EXPECT_EQ(editor->role(), QAccessible::EditableText);
+    EXPECT_TRUE(editor->state().focused);
+    EXPECT_TRUE(editor->state().editable);
+    EXPECT_EQ(name(editor), u"户名");
+    EXPECT_EQ(editor->text(QAccessible::Value), u"户名2");
+    EXPECT_EQ(editor->parent(), table);
+    EXPECT_EQ(table->indexOfChild(editor), index);
+    EXPECT_EQ(table->child(index), editor);
+    EXPECT_EQ(table->tableInterface()->cellAt(1, 3), editor);
+
+    ASSERT_NE(editor->editableTextInterface(), nullptr);
+    editor->editableTextInterface()->replaceText(0, editor->textInterface()->characterCount(), u"新户名"_s);
+    EXPECT_EQ(grid.Editor()->text(), u"新户名");
+    QTest::keyClick(grid.Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.EditorOpen());
+    EXPECT_EQ(table->focusChild(), table->child(index));
+    EXPECT_EQ(table->focusChild()->role(), QAccessible::Cell) << "the cell again once the editor is gone";
+}

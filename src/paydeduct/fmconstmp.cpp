@@ -271,12 +271,10 @@ void TFormconstmp::acexportExecute()
         warnSystem(QStringLiteral("模板保存错误，请检查磁盘！"));
         return;
     }
-    QString path =
-        Dialogs().saveFileName({QStringLiteral("保存模板"), dfdk, {}, QStringLiteral("XML文件 (*.xml)")});
+    const QString path = Dialogs().saveFileName(
+        {QStringLiteral("保存模板"), dfdk, {}, QStringLiteral("XML文件 (*.xml)"), QStringLiteral("xml")});
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xml");
     QString error;
     if (!SavePayTemplate(payTemplate, path, &error)) {
         warnSystem(error);

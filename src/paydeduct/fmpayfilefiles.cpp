@@ -114,14 +114,13 @@ void TfmPayFile::acOutportExecute()
         warnSystem(QStringLiteral("当前没有数据可以导出！"));
         return;
     }
-    QString path = Dialogs().saveFileName({QStringLiteral("导出代发代扣记录到文件"),
-                                           {},
-                                           {},
-                                           QStringLiteral("文本文件 (*.txt);;Excel文件(*.xls *.xlsx)")});
+    const QString path = Dialogs().saveFileName({QStringLiteral("导出代发代扣记录到文件"),
+                                                 {},
+                                                 {},
+                                                 QStringLiteral("文本文件 (*.txt);;Excel文件(*.xls *.xlsx)"),
+                                                 QStringLiteral("txt")});
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
     if (!ExportTo(path))
         return;
     // The copy in dfdk is a convenience: failing it never spoils the export itself.

@@ -2,6 +2,7 @@
 
 #include "paydeduct/fmcolinfoinput.h"
 #include "paydeduct/fmconstmp.h"
+#include "paydeduct/fmfilechange.h"
 #include "paydeduct/fmpayoutcomefile.h"
 #include "platform/gbk.h"
 #include "shell/fmrowissues.h"
@@ -247,4 +248,29 @@ TEST_F(PayFileMends, ASavedTemplateReachesTheResultScreen)
     results.show();
     EXPECT_EQ(titles(*shown), (QStringList{u"户名"_s, u"处理结果"_s, u"失败原因"_s}));
     EXPECT_EQ(shown->GetCellText(0, 1), QString()) << "the old results are gone with their template";
+}
+
+// The clerk once retyped the failed records of a result file: 导出失败记录 writes them as a file
+// that 浏览转化外部文件 converts through the same template into exactly those records.
+TEST_F(PayFileMends, FailedRecordsOfAResultFileConvertBackOnTheFileMakingScreen)
+{
+    ASSERT_TRUE(SavePayTemplate(work().Template, dir.file(u"dfdk/三列.xml"_s)));
+    dir.write(u"result.txt"_s, Gbk::encode(u"张三|6222001|10|成功|\r\n李四|6222002|20.5|失败|账户已销户\r\n"
+                                           u"王五|6222003|30|处理中|\r\n"_s));
+    TfmPayoutcomefile results;
+    dialogs.openFile(dir.file(u"dfdk/三列.xml"_s));
+    trigger(results, u"acOpenTemplate"_s);
+    dialogs.openFile(dir.file(u"result.txt"_s));
+    trigger(results, u"acImportTemplate"_s);
+    dialogs.saveFile(dir.file(u"失败.txt"_s));
+    trigger(results, u"acExportFailed"_s);
+    EXPECT_EQ(dialogs.fileDialogs().constLast().defaultSuffix, u"txt");
+    EXPECT_EQ(lastShown(), u"已导出1条失败记录，可在“浏览转化外部文件”中用同一模板转换后重新提交。");
+
+    dialogs.openFile(dir.file(u"失败.txt"_s));
+    ModalScript<TFormFileChange> range([](TFormFileChange& dialog) { dialog.accept(); });
+    trigger(screen, u"acExchange"_s);
+    EXPECT_EQ(work().PayRecords,
+              (QStringList{u"张三|6222001|10"_s, u"李四|6222002|20"_s, u"李四|6222002|20.5"_s}))
+        << "the failed record joins the records in work as it was submitted";
 }

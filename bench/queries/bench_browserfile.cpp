@@ -34,7 +34,7 @@ public:
         return std::nullopt;
     }
     QString openFileName(const FileDialogRequest&) override { return path; }
-    QString saveFileName(const FileDialogRequest&) override { return {}; }
+    QString saveFileName(const SaveFileRequest&) override { return {}; }
     bool openExternal(const QUrl&) override { return false; }
 };
 

@@ -18,7 +18,7 @@ const CliCommand kCommands[] = {
     {"capitals", "capitals AMOUNT           把金额写成大写（1234.5 -> 壹仟贰佰叁拾肆元伍角）", RunCapitals},
     {"sheet", "sheet dump 文件 [--sheet N] | sheet write 输出文件  显示工作表 / 把制表符分隔的标准输入写成工作簿", RunSheet},
     {"receipt", "receipt --flow|--detail 字段.json -o 输出.pdf  按查询结果的字段生成电子回单PDF", LaunchReceipt},
-    {"paydeduct", "paydeduct convert --template 模板.xml 输入 [--from N] [--to M] [--sep S] -o 输出 | paydeduct template show 模板.xml  转换代发代扣文件 / 显示模板", RunPayDeduct},
+    {"paydeduct", "paydeduct convert --template 模板.xml 输入 [--from N] [--to M] [--sep S] -o 输出 | paydeduct template show 模板.xml | paydeduct results 结果文件 --template 模板.xml [--failed -o 输出]  转换代发代扣文件 / 显示模板 / 浏览结果文件（或导出失败记录）", RunPayDeduct},
     {"batch", "batch check 文件 | from-sheet 表格 输出.txt [--data-dir 目录]  检查或转换批量付款文件", RunBatch},
     {"browse", "browse flow|detail 文件 [--pdf 输出.pdf --rows 3,7,12] [--export 输出.xlsx]  浏览转账流水或交易明细文件 / 打印凭证 / 导出明细", LaunchBrowse},
     {"fiscal", "fiscal check 文件          检查中央财政支付文件（文本或表格）", RunFiscal},

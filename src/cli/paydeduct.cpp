@@ -1,4 +1,6 @@
 #include "cli/commands.h"
+#include "paydeduct/failedrecords.h"
+#include "paydeduct/paychecks.h"
 #include "paydeduct/payconvert.h"
 #include "paydeduct/payresults.h"
 #include "paydeduct/recordline.h"
@@ -14,7 +16,8 @@ int usage()
         "用法: chenglan-cli paydeduct convert --template 模板.xml 输入文件 [--from N] [--to M] "
         "[--sep 分隔符] -o 输出文件"));
     PrintErr(QStringLiteral("      chenglan-cli paydeduct template show 模板.xml"));
-    PrintErr(QStringLiteral("      chenglan-cli paydeduct results 结果文件 --template 模板.xml"));
+    PrintErr(QStringLiteral(
+        "      chenglan-cli paydeduct results 结果文件 --template 模板.xml [--failed -o 输出文件]"));
     return 2;
 }
 
@@ -133,24 +136,48 @@ int convert(const ConvertArguments& arguments)
     if (!result.droppedRows.isEmpty())
         PrintErr(DroppedRowsMessage(result.droppedRows));
     PrintOut(QStringLiteral("%1 条 -> %2").arg(result.records.size()).arg(arguments.output));
+    // Written as converted, as the screen keeps them for correction; the bank would refuse them.
+    const std::vector<RowIssue> issues =
+        CheckPayRecords(result.records, *payTemplate, payTemplate->separator());
+    for (const RowIssue& issue : issues)
+        PrintErr(RowIssueLine(issue));
+    return issues.empty() ? 0 : 1;
+}
+
+// The failed records of a result file as a file to convert and submit again.
+int writeFailed(const QByteArray& bytes, const TPayTemplate& payTemplate, const QString& output)
+{
+    const QStringList lines = FailedRecordLines(ReadPayResults(bytes, payTemplate).rows, payTemplate);
+    QString error;
+    if (!SaveFileAtomically(output, FailedRecordsBytes(lines), &error)) {
+        PrintErr(output + QStringLiteral(": ") + error);
+        return 2;
+    }
+    PrintOut(QStringLiteral("%1 条失败记录 -> %2").arg(lines.size()).arg(output));
     return 0;
 }
 
 // A downloaded result file as the browsing screen shows it: the titles, one TAB-separated row per
-// line with every column, and the totals line.
+// line with every column, and the totals line; with --failed, its failed records to a file.
 int showResults(const QStringList& arguments)
 {
     QString templatePath;
     QString input;
+    QString output;
+    bool failed = false;
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == u"--template" && i + 1 < arguments.size())
             templatePath = arguments[++i];
+        else if (arguments[i] == u"-o" && i + 1 < arguments.size())
+            output = arguments[++i];
+        else if (arguments[i] == u"--failed")
+            failed = true;
         else if (!arguments[i].startsWith(u'-') && input.isEmpty())
             input = arguments[i];
         else
             return usage();
     }
-    if (templatePath.isEmpty() || input.isEmpty())
+    if (templatePath.isEmpty() || input.isEmpty() || failed != !output.isEmpty())
         return usage();
     const std::optional<TPayTemplate> payTemplate = loadTemplate(templatePath);
     if (!payTemplate)
@@ -165,6 +192,8 @@ int showResults(const QStringList& arguments)
         PrintErr(*refusal);
         return 2;
     }
+    if (failed)
+        return writeFailed(bytes, *payTemplate, output);
     const QStringList titles = ResultTitles(*payTemplate);
     const TPayResults results = ReadPayResults(bytes, *payTemplate);
     QString out = titles.join(u'\t') + u'\n';

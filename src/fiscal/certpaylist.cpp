@@ -56,6 +56,8 @@ bool CertPayList::save(const QString& path, QString* error) const
 {
     pugi::xml_document document;
     pugi::xml_node list = document.append_child(kListName);
+    if (Exported)
+        list.append_attribute("Exported").set_value("1");
     for (const TUserInput& payment : Payments) {
         pugi::xml_node item = list.append_child(kItemName);
         for (const StoredField& field : kStoredFields)
@@ -67,12 +69,14 @@ bool CertPayList::save(const QString& path, QString* error) const
 void CertPayList::load(const QString& path)
 {
     Payments.clear();
+    Exported = false;
     pugi::xml_document document;
     if (!LoadGbXml(document, path))
         return;
     const pugi::xml_node list = document.document_element();
     if (std::strcmp(list.name(), kListName) != 0)
         return;
+    Exported = std::strcmp(list.attribute("Exported").value(), "1") == 0;
     for (pugi::xml_node item : list.children(kItemName)) {
         if (isFull())
             break;

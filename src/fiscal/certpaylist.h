@@ -17,13 +17,15 @@ public:
     static constexpr int Limit = 200;
 
     CertPayments Payments;
+    // Set when the list was written to a file, cleared by any change; kept with the list.
+    bool Exported = false;
 
     int count() const { return int(Payments.size()); }
     bool isEmpty() const { return Payments.empty(); }
     bool isFull() const { return count() >= Limit; }
 
     // The work file that keeps the list between runs: every field as entered, so that a
-    // payment comes back exactly as it was left.
+    // payment comes back exactly as it was left, and the exported mark.
     bool save(const QString& path, QString* error = nullptr) const;
     // Empties the list and reads path; a missing or damaged file leaves it empty (the file is
     // saved atomically, so a crash never leaves it half-written).

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "shell/zurevgrid.h"
 
+#include <QCloseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -95,9 +96,30 @@ void TFormCertPay::actModifyExecute()
     Changed();
 }
 
+void TFormCertPay::Changed()
+{
+    m_list.Exported = false;
+    TFormPaymentListOf::Changed();
+}
+
+QString TFormCertPay::NotExportedText() const
+{
+    return QStringLiteral("当前%1笔支付单据尚未导出到文件，").arg(m_list.count());
+}
+
+void TFormCertPay::closeEvent(QCloseEvent* event)
+{
+    // The list is kept either way; the question is whether it should be in a file first.
+    if (!m_list.isEmpty() && !m_list.Exported &&
+        AskYesNo(NotExportedText() + QStringLiteral("是否导出？"), Caption::system()))
+        actExportExecute();
+    TFormPaymentListOf::closeEvent(event);
+}
+
 void TFormCertPay::actClearExecute()
 {
-    if (!ConfirmClear(QStringLiteral("真的要清空所有单子吗?")))
+    const QString question = QStringLiteral("真的要清空所有单子吗?");
+    if (!ConfirmClear(m_list.Exported ? question : NotExportedText() + question))
         return;
     m_list.Payments.clear();
     Changed();

@@ -26,8 +26,17 @@ public:
 protected:
     void RemovePayments(int first, int count) override;
     QString LoadList() override;
+    // Any change clears the exported mark.
+    void Changed() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The question before the list is left or emptied while it is in no file.
+    QString NotExportedText() const;
+    // Warns of payments already in an export of the last days; true when the export may go on.
+    bool ConfirmNotExportedBefore();
+    // After a file was written: the mark, and the export's payments in the export log.
+    void MarkExported(const QString& path);
     // Appends a payment unless the list is full, which it tells the clerk.
     bool Append(const TUserInput& payment);
 };

@@ -1,9 +1,15 @@
 // The fiscal list screen's files: the text and spreadsheet exports and both imports.
+#include "fiscal/certpayexports.h"
 #include "fiscal/certpayfiles.h"
 #include "fiscal/fmcertpay.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/savefile.h"
 #include "platform/spreadsheet.h"
+#include "shell/datamain.h"
+#include "shell/fmrowissues.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -27,7 +33,36 @@ CertPayImportQuestions clerkQuestions(const QString& caption)
     return questions;
 }
 
+QString exportLog()
+{
+    return DataMain().ParamFile(QStringLiteral("CertPayExports.xml"));
+}
+
 } // namespace
+
+bool TFormCertPay::ConfirmNotExportedBefore()
+{
+    const TFormRowIssues::Texts texts{
+        QStringLiteral("导出前检查"),
+        {},
+        QStringLiteral(
+            "以下支付单据与%1天内导出的单据相同，请确认不是重复支付后继续（双击一行可选中该笔单据）：")
+            .arg(CertPayDuplicateDays)};
+    const std::vector<RowIssue> warnings =
+        RecentExportWarnings(m_list.Payments, m_list.Exported, ReadCertPayExports(exportLog()), Today());
+    return TFormRowIssues::Confirm(
+        texts, warnings, [this](int row) { SelectIndex(row - 1); }, this);
+}
+
+void TFormCertPay::MarkExported(const QString& path)
+{
+    QString error;
+    if (!RecordCertPayExport(exportLog(), {Today(), QFileInfo(path).fileName(), CertPayKeys(m_list.Payments)},
+                             &error))
+        Warn(error);
+    m_list.Exported = true;
+    SaveWork();
+}
 
 void TFormCertPay::actExportExecute()
 {
@@ -35,12 +70,17 @@ void TFormCertPay::actExportExecute()
         Warn(problem, Caption::hint());
         return;
     }
+    if (!ConfirmNotExportedBefore())
+        return;
     const QString path = AskTextExportPath();
     if (path.isEmpty())
         return;
     QString error;
-    if (!SaveFileAtomically(path, CertPayTextBytes(m_list.Payments), &error))
+    if (!SaveFileAtomically(path, CertPayTextBytes(m_list.Payments), &error)) {
         ShowError(error);
+        return;
+    }
+    MarkExported(path);
 }
 
 void TFormCertPay::ExportExcel()
@@ -52,8 +92,13 @@ void TFormCertPay::ExportExcel()
         Warn(QStringLiteral("当前没有数据可以导出,请先更新数据!"), Caption::system());
         return;
     }
-    if (!WriteWorkbook(path, CertPaySheetRows(m_list.Payments)))
+    if (!ConfirmNotExportedBefore())
+        return;
+    if (!WriteWorkbook(path, CertPaySheetRows(m_list.Payments))) {
         Warn(QStringLiteral("连接到EXCEL文件失败!"), Caption::system());
+        return;
+    }
+    MarkExported(path);
 }
 
 void TFormCertPay::actImportExecute()

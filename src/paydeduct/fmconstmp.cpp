@@ -262,11 +262,12 @@ void TFormconstmp::acexportExecute()
         edtMoney->setFocus();
         return;
     }
-    // The records are emptied for the new template: on the clerk's word they go to a file first.
+    // The records are emptied for the new template: on the clerk's word they go to a file first,
+    // and stay, with the editor open, when they could not.
     if (m_payFile->HasFirstRecord() &&
         AskYesNo(QStringLiteral("是否保存模板中已有的数据？"), Caption::system()) &&
-        m_payFile->acSaveExecute())
-        m_payFile->acOutportExecute();
+        !(m_payFile->acSaveExecute() && m_payFile->acOutportExecute()))
+        return;
     m_payFile->ClearRecords();
     m_payFile->SetEndSign(cbxAddEndSign->isChecked());
     const QString dfdk = DataMain().DfdkDir();
@@ -274,18 +275,19 @@ void TFormconstmp::acexportExecute()
         warnSystem(QStringLiteral("模板保存错误，请检查磁盘！"));
         return;
     }
-    QString path =
-        Dialogs().saveFileName({QStringLiteral("保存模板"), dfdk, {}, QStringLiteral("XML文件 (*.xml)")});
+    const QString path = Dialogs().saveFileName(
+        {QStringLiteral("保存模板"), dfdk, {}, QStringLiteral("XML文件 (*.xml)"), QStringLiteral("xml")});
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xml");
     QString error;
     if (!SavePayTemplate(payTemplate, path, &error)) {
         warnSystem(error);
         return;
     }
     m_payFile->ApplyTemplate(payTemplate);
+    TPayDeductWork& work = DataMain().Work.PayDeduct;
+    work.SavedTemplate = payTemplate;
+    ++work.SavedTemplates;
     Changed(CurrentIndex());
     Inform(QStringLiteral("模板文件导出成功！"), Caption::system());
     if (!SaveTemplatePointer(DataMain().DfdkFile(QStringLiteral("templet.xml")), path, &error))

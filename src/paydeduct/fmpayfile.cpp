@@ -2,12 +2,15 @@
 
 #include "paydeduct/fmconstmp.h"
 #include "paydeduct/fmpayfileupload.h"
+#include "paydeduct/paychecks.h"
 #include "paydeduct/recordcolumns.h"
 #include "paydeduct/recordline.h"
 #include "paydeduct/templatechoice.h"
 #include "platform/dialogs.h"
+#include "records/amounts.h"
 #include "records/fmselectubankno.h"
 #include "shell/datamain.h"
+#include "shell/fmrowissues.h"
 #include "shell/formsearch.h"
 #include "shell/namedaction.h"
 #include "shell/toolbar.h"
@@ -15,6 +18,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -24,6 +28,12 @@ namespace {
 void warnSystem(const QString& text)
 {
     Warn(text, Caption::system());
+}
+
+bool rowBlank(const QStringList& row)
+{
+    return std::all_of(row.begin(), row.end(),
+                       [](const QString& cell) { return TrimBlanks(cell).isEmpty(); });
 }
 
 bool rowFilled(const QStringList& row, int columnCount)
@@ -68,6 +78,7 @@ TfmPayFile::TfmPayFile(QWidget* parent) : TFormOriginal(parent)
     layout->addWidget(lblTotal);
     auto* upload = new TfmPayFileUpload(this);
     upload->HasData = [this] { return HasTemplate() && HasFirstRecord(); };
+    upload->ReadyToSend = [this] { return ReadyToUpload(); };
     layout->addWidget(upload);
     sgtemp->setContextMenuPolicy(Qt::ActionsContextMenu);
     sgtemp->addAction(acDelete);
@@ -182,20 +193,43 @@ void TfmPayFile::acMakeTemplateExecute()
 
 void TfmPayFile::acOpenTemplateExecute()
 {
+    if (!MayDropRecords())
+        return;
     if (const std::optional<TPayTemplate> chosen = ChooseTemplate())
         ApplyTemplate(*chosen);
 }
 
 // --- Grid ------------------------------------------------------------------------------------
 
+QList<QStringList> TfmPayFile::RecordRows() const
+{
+    QList<QStringList> rows = RecordsToRows(Work().PayRecords, Work().Separator);
+    if (rows.isEmpty())
+        rows.append(QStringList(sgtemp->ColCount()));
+    return rows;
+}
+
 void TfmPayFile::Refill()
 {
-    m_rows = RecordsToRows(Work().PayRecords, Work().Separator);
+    m_rows = RecordRows();
+    ShowRows();
+    RefreshActions();
+}
+
+void TfmPayFile::ShowRows()
+{
     if (m_rows.isEmpty())
         m_rows.append(QStringList(sgtemp->ColCount()));
     SetGridRows(*sgtemp, int(m_rows.size()));
     RefreshTotals();
-    RefreshActions();
+}
+
+bool TfmPayFile::GridAheadOfRecords()
+{
+    if (!m_editMode)
+        return false;
+    DropBlankRows();
+    return m_rows != RecordRows();
 }
 
 QString TfmPayFile::TotalsText() const
@@ -223,7 +257,8 @@ void TfmPayFile::RefreshActions()
         action->setEnabled(!m_editMode);
     const bool onRecord = !m_editMode && sgtemp->Row() >= sgtemp->FixedRows() && HasFirstRecord();
     acModify->setEnabled(onRecord);
-    acDelete->setEnabled(onRecord);
+    // While editing, any row may go, a new one left empty included.
+    acDelete->setEnabled(onRecord || (m_editMode && sgtemp->Row() >= sgtemp->FixedRows()));
     acSave->setEnabled(m_editMode);
 }
 
@@ -296,6 +331,7 @@ bool TfmPayFile::acSaveExecute()
         return false;
     }
     sgtemp->CloseEditor(true);
+    DropBlankRows();
     TCellProblem problem;
     QStringList records = RowsToRecords(m_rows, Work().Template.columnNames(), Work().Template.moneyColumn(),
                                         Work().Separator, &problem);
@@ -313,9 +349,39 @@ bool TfmPayFile::acSaveExecute()
     return true;
 }
 
+void TfmPayFile::DropBlankRows()
+{
+    m_rows.removeIf(rowBlank);
+    ShowRows();
+}
+
+void TfmPayFile::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the editing of rows that add nothing: an untouched new row goes, and with it
+    // the edit mode when the grid then shows just the records.
+    if (event->key() == Qt::Key_Escape && m_editMode) {
+        if (!GridAheadOfRecords()) {
+            SetEditMode(false);
+            Refill();
+        }
+        return;
+    }
+    TFormOriginal::keyPressEvent(event);
+}
+
+void TfmPayFile::DeleteGridRows(const TGridRect& selection)
+{
+    const int first = std::max(selection.Top - sgtemp->FixedRows(), 0);
+    const int last = std::min(selection.Bottom - sgtemp->FixedRows(), int(m_rows.size()) - 1);
+    if (first <= last)
+        m_rows.remove(first, last - first + 1);
+    ShowRows();
+    SelectRow(std::min(first, int(m_rows.size()) - 1));
+}
+
 void TfmPayFile::acDeleteExecute()
 {
-    if (!HasTemplate() || !HasFirstRecord()) {
+    if (!HasTemplate() || (!m_editMode && !HasFirstRecord())) {
         warnSystem(QStringLiteral("请先打开要使用的模板文件！"));
         return;
     }
@@ -323,6 +389,11 @@ void TfmPayFile::acDeleteExecute()
                            DialogIcon::Question, DialogButtons::YesNo}) != DialogAnswer::Yes)
         return;
     const TGridRect selection = sgtemp->Selection();
+    // While editing, the grid is ahead of the records: its rows go, and Save makes them records.
+    if (m_editMode) {
+        DeleteGridRows(selection);
+        return;
+    }
     QStringList& records = Work().PayRecords;
     for (int row = selection.Bottom; row >= selection.Top; --row) {
         const int index = row - sgtemp->FixedRows();
@@ -381,13 +452,45 @@ void TfmPayFile::SearchNextExecute()
 
 // --- Closing ---------------------------------------------------------------------------------
 
+bool TfmPayFile::MayDropRecords()
+{
+    const bool ahead = GridAheadOfRecords();
+    if (!HasFirstRecord() || (Work().Exported && !ahead))
+        return true;
+    const QString question = QStringLiteral("是否导出代发代扣记录文件？否则") +
+                             QString::number(m_rows.size()) + QStringLiteral("条代发代扣记录将丢失！");
+    if (!AskYesNo(question, Caption::system()))
+        return true;
+    // Rows being edited go to the file too, so they are saved first.
+    return (!ahead || acSaveExecute()) && acOutportExecute();
+}
+
+bool TfmPayFile::ConfirmRecordChecks(const QString& blockedHint)
+{
+    const TFormRowIssues::Texts texts{QStringLiteral("代发代扣记录检查"), blockedHint, {}};
+    return TFormRowIssues::Confirm(
+        texts, CheckPayRecords(Work().PayRecords, Work().Template, Work().Separator),
+        [this](int row) { SelectRow(row - 1); }, this);
+}
+
+bool TfmPayFile::ReadyToUpload()
+{
+    if (GridAheadOfRecords()) {
+        if (!AskYesNo(QStringLiteral("表格中有尚未保存的记录，提交的是保存后的记录。是否先保存？"),
+                      Caption::system()) ||
+            !acSaveExecute())
+            return false;
+    }
+    return ConfirmRecordChecks(
+        QStringLiteral("以下记录不符合金额规则，请修改并保存后再提交（双击一行可选中该记录）："));
+}
+
 void TfmPayFile::closeEvent(QCloseEvent* event)
 {
-    if (HasFirstRecord() && !Work().Exported) {
-        const QString question = QStringLiteral("是否导出代发代扣记录文件？否则") +
-                                 QString::number(m_rows.size()) + QStringLiteral("条代发代扣记录将丢失！");
-        if (AskYesNo(question, Caption::system()))
-            acOutportExecute();
+    // The clerk chose to keep the records but they were not written: the screen stays.
+    if (!MayDropRecords()) {
+        event->ignore();
+        return;
     }
     Work().PayRecords.clear();
     SetEditMode(false);

@@ -11,6 +11,7 @@ class QLabel;
 class QToolBar;
 class QVBoxLayout;
 class TZurevGrid;
+struct TGridRect;
 struct TPayDeductWork;
 
 // 浏览转化外部文件 (screen code 1): a customer's own file becomes pay-and-deduct record lines
@@ -40,13 +41,20 @@ public:
     void acOpenTemplateExecute();
     void acImportExecute();
     void acExchangeExecute();
-    void acOutportExecute();
+    bool acOutportExecute(); // true when a file was written
+    // Before the records in work are replaced: records not yet in a file go only on the clerk's
+    // word, and 是 writes them first. False when they must stay (the export did not happen).
+    bool MayDropRecords();
+    // Before an upload: the grid is what goes, so unsaved rows are saved first on the clerk's word,
+    // and every record meets the amount rules. False when nothing may be sent.
+    bool ReadyToUpload();
     void SearchExecute();
     void SearchNextExecute();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QToolBar* buildToolBar();
@@ -54,7 +62,14 @@ private:
     bool HasTemplate() const;
     void RestoreTemplate();
     void ShowTemplate();
+    // The grid rows the records make: one empty row when there is none.
+    QList<QStringList> RecordRows() const;
     void Refill();
+    // Shows m_rows as they are, with the empty row of an empty grid.
+    void ShowRows();
+    // While editing, whether the grid holds what the records do not (rows left empty aside, which
+    // it drops).
+    bool GridAheadOfRecords();
     void RefreshTotals();
     void SetEditMode(bool on);
     void RefreshActions();
@@ -64,6 +79,11 @@ private:
     void ConvertFile(const QString& path);
     bool ExportTo(const QString& path);
     void SelectRow(int index);
+    // Rows with nothing typed in any cell hold no record: a new row left untouched goes.
+    void DropBlankRows();
+    void DeleteGridRows(const TGridRect& selection);
+    // Every record checked by the amount rules, shown in one list; false when any is unfit.
+    bool ConfirmRecordChecks(const QString& blockedHint);
     bool SearchFrom(int index);
 
     QList<QStringList> m_rows; // the grid's data rows; the records while not editing

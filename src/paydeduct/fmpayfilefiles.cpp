@@ -3,6 +3,7 @@
 #include "paydeduct/fmpayfile.h"
 #include "paydeduct/payconvert.h"
 #include "paydeduct/recordline.h"
+#include "paydeduct/templatechoice.h"
 #include "platform/dialogs.h"
 #include "platform/savefile.h"
 #include "platform/spreadsheet.h"
@@ -14,6 +15,10 @@
 #include <QProgressDialog>
 
 namespace {
+
+// Records taken in as they are: what the bank would refuse is shown at once, to correct in place.
+const QString kFixBeforeSubmitting =
+    QStringLiteral("以下记录不符合金额规则，提交前请修改（双击一行可选中该记录）：");
 
 void warnSystem(const QString& text)
 {
@@ -80,6 +85,7 @@ void TfmPayFile::ConvertFile(const QString& path)
     Refill();
     if (!result.droppedRows.isEmpty())
         Warn(DroppedRowsMessage(result.droppedRows));
+    ConfirmRecordChecks(kFixBeforeSubmitting);
 }
 
 void TfmPayFile::acImportExecute()
@@ -88,6 +94,8 @@ void TfmPayFile::acImportExecute()
         warnSystem(QStringLiteral("请先打开要使用的模板文件"));
         return;
     }
+    if (!MayDropRecords())
+        return;
     const QString path = Dialogs().openFileName(
         {QStringLiteral("导入已有代发代扣文件"), {}, {}, QStringLiteral("所有文件(*.*)")});
     if (path.isEmpty())
@@ -106,28 +114,27 @@ void TfmPayFile::acImportExecute()
     Work().Exported = true;
     SetEditMode(false);
     Refill();
+    ConfirmRecordChecks(kFixBeforeSubmitting);
 }
 
-void TfmPayFile::acOutportExecute()
+bool TfmPayFile::acOutportExecute()
 {
     if (!HasTemplate() || !HasFirstRecord()) {
         warnSystem(QStringLiteral("当前没有数据可以导出！"));
-        return;
+        return false;
     }
-    QString path = Dialogs().saveFileName({QStringLiteral("导出代发代扣记录到文件"),
-                                           {},
-                                           {},
-                                           QStringLiteral("文本文件 (*.txt);;Excel文件(*.xls *.xlsx)")});
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
-    if (!ExportTo(path))
-        return;
+    const QString path = Dialogs().saveFileName({QStringLiteral("导出代发代扣记录到文件"),
+                                                 {},
+                                                 {},
+                                                 QStringLiteral("文本文件 (*.txt);;Excel文件(*.xls *.xlsx)"),
+                                                 QStringLiteral("txt")});
+    if (path.isEmpty() || !ExportTo(path))
+        return false;
     // The copy in dfdk is a convenience: failing it never spoils the export itself.
     QDir().mkpath(DataMain().DfdkDir());
-    SaveFileAtomically(DataMain().DfdkFile(RecordsXmlName(path)),
+    SaveFileAtomically(RecordsCopyPath(DataMain().DfdkDir(), path),
                        RecordsXmlBytes(Work().PayRecords, Work().Template.columnNames(), Work().Separator));
+    return true;
 }
 
 bool TfmPayFile::ExportTo(const QString& path)

@@ -207,6 +207,8 @@ void TfmPayFileUpload::BitBtn2Click()
         Dialogs().message(*problem);
         return;
     }
+    if (ReadyToSend && !ReadyToSend())
+        return;
     RunShowingResponseErrors([&] { submit(choice); });
 }
 

@@ -23,6 +23,8 @@ public:
 
     // Whether the screen holds a template and a first record to send.
     std::function<bool()> HasData;
+    // Asked last before sending: whether the records in work are fit to go.
+    std::function<bool()> ReadyToSend;
 
     void rgIsPayModeClick();
     void cmItemNameChange();

@@ -1,8 +1,11 @@
 #include "paydeduct/fmpayoutcomefile.h"
 
+#include "paydeduct/failedrecords.h"
 #include "paydeduct/recordcolumns.h"
 #include "paydeduct/templatechoice.h"
 #include "platform/dialogs.h"
+#include "platform/savefile.h"
+#include "shell/datamain.h"
 #include "shell/toolbar.h"
 #include "shell/zurevgrid.h"
 
@@ -28,6 +31,10 @@ TfmPayoutcomefile::TfmPayoutcomefile(QWidget* parent) : TFormOriginal(parent)
     acOpenTemplate->setObjectName(QStringLiteral("acOpenTemplate"));
     acOpenTemplate->setToolTip(QStringLiteral("打开代发代扣模板文件"));
     connect(acOpenTemplate, &QAction::triggered, this, &TfmPayoutcomefile::acOpenTemplateExecute);
+    auto* acExportFailed = bar->addAction(QStringLiteral("导出失败记录"));
+    acExportFailed->setObjectName(QStringLiteral("acExportFailed"));
+    acExportFailed->setToolTip(QStringLiteral("把处理失败的记录导出为可重新转换提交的文本文件"));
+    connect(acExportFailed, &QAction::triggered, this, &TfmPayoutcomefile::acExportFailedExecute);
 
     sgDLtemp = new TZurevGrid(this);
     sgDLtemp->setObjectName(QStringLiteral("sgDLtemp"));
@@ -72,6 +79,13 @@ void TfmPayoutcomefile::ShowResults(QByteArrayView bytes)
 void TfmPayoutcomefile::showEvent(QShowEvent* event)
 {
     TFormOriginal::showEvent(event);
+    // A template saved in the editor since the last showing replaces the one here, results and all.
+    const TPayDeductWork& work = DataMain().Work.PayDeduct;
+    if (work.SavedTemplates != m_templatesSeen) {
+        m_templatesSeen = work.SavedTemplates;
+        UseTemplate(work.SavedTemplate);
+        return;
+    }
     if (m_results.rows.size() > 0)
         return;
     if (const std::optional<TPayTemplate> remembered = RememberedTemplate())
@@ -111,4 +125,25 @@ void TfmPayoutcomefile::acImportTemplateExecute()
         return;
     }
     ShowResults(bytes);
+}
+
+void TfmPayoutcomefile::acExportFailedExecute()
+{
+    const QStringList lines = FailedRecordLines(m_results.rows, m_template);
+    if (lines.isEmpty()) {
+        Inform(QStringLiteral("当前结果中没有处理失败的记录。"), Caption::system());
+        return;
+    }
+    const QString path = Dialogs().saveFileName(
+        {QStringLiteral("导出失败记录"), {}, {}, QStringLiteral("文本文件 (*.txt)"), QStringLiteral("txt")});
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!SaveFileAtomically(path, FailedRecordsBytes(lines), &error)) {
+        ShowError(error);
+        return;
+    }
+    Inform(QStringLiteral("已导出%1条失败记录，可在“浏览转化外部文件”中用同一模板转换后重新提交。")
+               .arg(lines.size()),
+           Caption::system());
 }

@@ -17,6 +17,8 @@ public:
 
     void acImportTemplateExecute();
     void acOpenTemplateExecute();
+    // 导出失败记录: the failed records as a file to convert and submit again.
+    void acExportFailedExecute();
     QString TotalsText() const;
 
 protected:
@@ -30,6 +32,7 @@ private:
     TPayTemplate m_template;
     // The result rows are the screen's own: browsing never replaces the records in work.
     TPayResults m_results;
+    int m_templatesSeen = 0; // of the templates the editor saved
     TZurevGrid* sgDLtemp;
     QLabel* lblTotal;
 };

@@ -345,25 +345,23 @@ void TFormSubstPayRetDownLoad::SpeedButton2Click()
             control->setFocus();
         return;
     }
-    m_conditions = TakeConditions();
-    QueryPage();
+    QueryPage(TakeConditions());
 }
 
-void TFormSubstPayRetDownLoad::QueryPage()
+void TFormSubstPayRetDownLoad::QueryPage(const TPayRetConditions& conditions)
 {
     const TRequestGuard busy(this);
     try {
         const ReplyDocument reply =
-            PostRequest(MainPlatV5Path(), FormContentType(), PayRetQueryBody(m_conditions, Session()));
+            PostRequest(MainPlatV5Path(), FormContentType(), PayRetQueryBody(conditions, Session()));
         const TPayRetPage page = ReadPayRetPage(reply.Root());
         ShowPage(page);
+        m_conditions = conditions;
         m_conditions.Page = page.page;
         lblPage->setText(QStringLiteral("共%1页 第%2页").arg(page.pages).arg(page.page));
     } catch (const EResponseError& error) {
-        // The list still shows the page it showed: the next 上一页 or 下一页 starts from there.
-        m_conditions.Page = m_dataSet.Paging.Page;
+        // The label keeps naming the page still shown.
         ShowError(error.Message());
-        lblPage->clear();
     }
     m_dataSet.First();
     UpdatePaging();
@@ -397,16 +395,18 @@ void TFormSubstPayRetDownLoad::UpdatePaging()
 
 void TFormSubstPayRetDownLoad::btn1Click()
 {
+    TPayRetConditions previous = m_conditions;
     if (Session().Online)
-        m_conditions.Page -= 1;
-    QueryPage();
+        previous.Page -= 1;
+    QueryPage(previous);
 }
 
 void TFormSubstPayRetDownLoad::btn2Click()
 {
+    TPayRetConditions next = m_conditions;
     if (Session().Online)
-        m_conditions.Page += 1;
-    QueryPage();
+        next.Page += 1;
+    QueryPage(next);
 }
 
 const TPayRetBatch* TFormSubstPayRetDownLoad::SelectedBatch(int* selectedRows) const

@@ -43,7 +43,9 @@ private:
     void Reset();
     void LoadLists();
     bool EnsureOnline();
-    void QueryPage();
+    // Sends the query of these conditions; the screen takes them, with the rows and the page,
+    // only from a reply read whole: after a failure it still shows, and pages, the query before.
+    void QueryPage(const TPayRetConditions& conditions);
     void ShowPage(const TPayRetPage& page);
     void UpdatePaging();
     void cbbTRANTYPEChange();

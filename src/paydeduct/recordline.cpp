@@ -9,6 +9,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 namespace {
 
 QString CellName(int row, const QString& title)
@@ -43,6 +45,19 @@ bool RunsIntoSeparator(QStringView cell, QStringView separator)
         return false;
     const QString joint = cell.right(separator.size() - 1).toString() + separator;
     return joint.indexOf(separator) < joint.size() - separator.size();
+}
+
+// Digits, then a point followed by at least one digit or nothing.
+bool IsPlainAmount(QStringView amount)
+{
+    const qsizetype point = amount.indexOf(u'.');
+    const QStringView whole = point < 0 ? amount : amount.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : amount.mid(point + 1);
+    const auto digits = [](QStringView part) {
+        return !part.isEmpty() &&
+               std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    return digits(whole) && (point < 0 || digits(fraction));
 }
 
 } // namespace
@@ -92,7 +107,8 @@ QString AmountCellProblem(QStringView cell, const QString& columnTitle)
     const std::optional<Currency> value = AmountValue(amount);
     if (value && value->isZero())
         return QStringLiteral("金额不能为零！");
-    if (!value)
+    // The bank reads digits with an optional point and decimals: no sign, no bare point.
+    if (!value || !IsPlainAmount(amount))
         return columnTitle + QStringLiteral("列是金额列,请输入正确的数值");
     return {};
 }
@@ -116,9 +132,13 @@ QStringList RowsToRecords(const QList<QStringList>& rows, const QStringList& tit
                 *problem = {message, r, column};
             return records;
         }
-        QString line = CellAt(row, 0);
+        // The amount goes as checked, without the blanks typed around it.
+        const auto cellOf = [&](int c) {
+            return c == amountIndex ? TrimBlanks(CellAt(row, c)) : CellAt(row, c);
+        };
+        QString line = cellOf(0);
         for (int c = 1; c < titles.size(); ++c) {
-            const QString cell = CellAt(row, c);
+            const QString cell = cellOf(c);
             line += separator;
             line += TrimBlanks(cell).isEmpty() ? QStringLiteral(" ") : cell;
         }

@@ -28,7 +28,7 @@ public:
         return std::nullopt;
     }
     QString openFileName(const FileDialogRequest&) override { return {}; }
-    QString saveFileName(const FileDialogRequest&) override { return {}; }
+    QString saveFileName(const SaveFileRequest&) override { return {}; }
     bool openExternal(const QUrl&) override { return false; }
 };
 

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 // Every message box, question, input box and file dialog goes through the one DialogService, so
 // that tests answer them in advance and check the exact texts; the program never opens a modal
@@ -45,6 +46,17 @@ struct FileDialogRequest
     QString defaultSuffix = {};
 };
 
+// A save dialog names its default suffix in every request: the dialog adds it before its
+// overwrite question, and nobody adds one after the dialog returns (that would replace a file
+// the question never named). An empty suffix is a choice stated, for names that carry their own.
+struct SaveFileRequest : FileDialogRequest
+{
+    SaveFileRequest(QString title, QString startIn, QString proposed, QString types, QString suffix)
+        : FileDialogRequest{std::move(title), std::move(startIn), std::move(proposed), std::move(types),
+                            std::move(suffix)}
+    {}
+};
+
 class DialogService
 {
 public:
@@ -55,7 +67,7 @@ public:
                                              const QString& initial) = 0;
     // Empty when cancelled.
     virtual QString openFileName(const FileDialogRequest& request) = 0;
-    virtual QString saveFileName(const FileDialogRequest& request) = 0;
+    virtual QString saveFileName(const SaveFileRequest& request) = 0;
     // Opens an address or a document in the user's own program (browser, viewer).
     virtual bool openExternal(const QUrl& url) = 0;
 };

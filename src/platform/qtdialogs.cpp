@@ -118,7 +118,7 @@ QString QtDialogService::openFileName(const FileDialogRequest& request)
     return runFileDialog(request, QFileDialog::AcceptOpen);
 }
 
-QString QtDialogService::saveFileName(const FileDialogRequest& request)
+QString QtDialogService::saveFileName(const SaveFileRequest& request)
 {
     return runFileDialog(request, QFileDialog::AcceptSave);
 }

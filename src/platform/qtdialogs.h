@@ -10,6 +10,6 @@ public:
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& initial) override;
     QString openFileName(const FileDialogRequest& request) override;
-    QString saveFileName(const FileDialogRequest& request) override;
+    QString saveFileName(const SaveFileRequest& request) override;
     bool openExternal(const QUrl& url) override;
 };

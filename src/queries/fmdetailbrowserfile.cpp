@@ -157,12 +157,12 @@ void TfmDetailBrowserFile::FlatButton2Click()
         Warn(QStringLiteral("当前系统没有历史交易明细数据,请先更新数据!"), Caption::system());
         return;
     }
-    FileDialogRequest request;
-    request.caption = QStringLiteral("导出Excel");
-    request.fileName = statxtbfNo->text() + QStringLiteral("交易明细.xls");
-    request.filter = QStringLiteral("Excel 97-2003 工作簿 (*.xls);;Excel 工作簿 (*.xlsx)");
-    request.defaultSuffix = QStringLiteral("xls");
-    const QString path = Dialogs().saveFileName(request);
+    const QString path =
+        Dialogs().saveFileName({QStringLiteral("导出Excel"),
+                                {},
+                                statxtbfNo->text() + QStringLiteral("交易明细.xls"),
+                                QStringLiteral("Excel 97-2003 工作簿 (*.xls);;Excel 工作簿 (*.xlsx)"),
+                                QStringLiteral("xls")});
     if (path.isEmpty())
         return;
     const THisTraListExport exported =

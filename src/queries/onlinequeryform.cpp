@@ -297,11 +297,12 @@ void TOnlineQueryForm::ExportAllClick()
         ShowMessage(QStringLiteral("请先进行查询！"));
         return;
     }
-    FileDialogRequest request;
-    request.caption = QStringLiteral("导出全部");
-    request.fileName = windowTitle() + u".xls";
-    request.filter = QStringLiteral("Excel 97-2003 工作簿 (*.xls);;Excel 工作簿 (*.xlsx)");
-    const QString path = Dialogs().saveFileName(request);
+    const QString path =
+        Dialogs().saveFileName({QStringLiteral("导出全部"),
+                                {},
+                                windowTitle() + u".xls",
+                                QStringLiteral("Excel 97-2003 工作簿 (*.xls);;Excel 工作簿 (*.xlsx)"),
+                                QStringLiteral("xls")});
     if (path.isEmpty())
         return;
 

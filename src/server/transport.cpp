@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
@@ -160,11 +161,10 @@ Exchange exchangeOnce(QNetworkAccessManager& browser, const QNetworkRequest& req
 void offerDownload(const ReplyBody& body)
 {
     DownloadWindowSeen() = true;
-    FileDialogRequest request;
-    request.caption = QStringLiteral("文件下载");
-    request.fileName = SafeDownloadName(body);
-    request.filter = QStringLiteral("所有文件 (*)");
-    const QString path = Dialogs().saveFileName(request);
+    const QString name = SafeDownloadName(body);
+    // A name typed without a suffix keeps the downloaded file's own.
+    const QString path = Dialogs().saveFileName(
+        {QStringLiteral("文件下载"), {}, name, QStringLiteral("所有文件 (*)"), QFileInfo(name).suffix()});
     if (path.isEmpty())
         return;
     QString error;

@@ -15,6 +15,10 @@ struct TPayDeductWork
     QList<int> ColPositions; // entry k: 1-based column of the customer file feeding record field k
     QString Separator = QStringLiteral("|"); // between the fields of PayRecords
     bool Exported = true; // cleared when records are saved, set when they leave as a file or upload
+    // The last template the editor saved, and how many it saved in this run: the result screen
+    // takes each new one when it is next shown.
+    TPayTemplate SavedTemplate;
+    int SavedTemplates = 0;
 
     // A template counts as open once it has a first column with a title.
     bool HasTemplate() const { return !Template.Columns.isEmpty() && !Template.Columns[0].ColName.isEmpty(); }

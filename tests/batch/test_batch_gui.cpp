@@ -546,7 +546,7 @@ TEST(SaveDialog, TheOverwriteQuestionSeesTheNameWithItsSuffix)
     TempDataDir dir;
     dir.write(u"name.txt"_s, "earlier export");
     QtDialogService service;
-    const FileDialogRequest request{u"导出"_s, dir.path(), {}, u"文本文件(*.txt);;所有文件(*.*)"_s, u"txt"_s};
+    const SaveFileRequest request{u"导出"_s, dir.path(), {}, u"文本文件(*.txt);;所有文件(*.*)"_s, u"txt"_s};
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
         QString asked;
         ModalScript<QMessageBox> question([&](QMessageBox& box) {

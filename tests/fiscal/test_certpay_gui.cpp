@@ -1,14 +1,18 @@
+#include "fiscal/certpayexports.h"
 #include "fiscal/certpayfiles.h"
 #include "fiscal/fmcertpay.h"
 #include "fiscal/fmdefcertpay.h"
 #include "fiscal/fmselectcert.h"
+#include "platform/clock.h"
 #include "platform/gbk.h"
 #include "platform/spreadsheet.h"
+#include "shell/fmrowissues.h"
 
 #include "fiscalscreentest.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QTableWidget>
 
 namespace {
 
@@ -246,7 +250,8 @@ TEST_F(CertPayScreen, DeleteAndClearAskTheirQuestions)
 
     dialogs.answer(DialogAnswer::Ok);
     Trigger(*screen, u"actClear"_s);
-    ExpectShown(2, u"中央财政批量支付文件制作"_s, u"真的要清空所有单子吗?"_s, DialogIcon::Question);
+    ExpectShown(2, u"中央财政批量支付文件制作"_s, u"当前2笔支付单据尚未导出到文件，真的要清空所有单子吗?"_s,
+                DialogIcon::Question);
     EXPECT_EQ(dialogs.shown().at(2).buttons, DialogButtons::OkCancel);
     EXPECT_TRUE(screen->List().isEmpty());
     EXPECT_FALSE(Enabled(*screen, u"actClear"_s));
@@ -264,6 +269,9 @@ TEST_F(CertPayScreen, ExportedFilesImportThroughTheScreen)
         SCOPED_TRACE(qPrintable(name));
         StartWith(payments);
         dialogs.saveFile(dir.file(name));
+        // The same payments were exported a moment ago: the clerk passes the warning.
+        ModalScript<TFormRowIssues> warned([](TFormRowIssues& list) { list.accept(); },
+                                           ModalScript<TFormRowIssues>::Expect::Optional, 500);
         Trigger(*screen, name.endsWith(u".txt") ? u"actExport"_s : u"actExportExcel"_s);
         dialogs.answer(DialogAnswer::Ok);
         Trigger(*screen, u"actClear"_s);
@@ -368,4 +376,60 @@ TEST_F(CertPayScreen, SaveDialogsCarryTheirDefaultSuffix)
     EXPECT_EQ(dir.read(u"导出文件.txt"_s), "kept");
     EXPECT_TRUE(QFile::exists(dir.file(u"表格"_s)));
     EXPECT_FALSE(QFile::exists(dir.file(u"表格.xls"_s)));
+}
+
+// The list survives restarts, and without an exported mark yesterday's payments came back and were
+// easily exported twice.
+TEST_F(CertPayScreen, TheExportedMarkAsksBeforeUnexportedPaymentsAndRecentExportsWarn)
+{
+    const FixedClock monday(QDateTime(QDate(2026, 12, 7), QTime(9, 0)));
+    StartWith({FullPayment(1), FullPayment(2)});
+    dialogs.answer(DialogAnswer::No);
+    screen->close();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"当前2笔支付单据尚未导出到文件，是否导出？"_s});
+    dialogs.clear();
+
+    screen->show();
+    dialogs.saveFile(dir.file(u"周一.txt"_s));
+    Trigger(*screen, u"actExport"_s);
+    EXPECT_TRUE(screen->List().Exported);
+    screen.reset();
+    OpenScreen();
+    EXPECT_TRUE(screen->List().Exported) << "the mark is kept with the list";
+    screen->close();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    screen->show();
+
+    // Any change clears the mark; the payment left was in Monday's file.
+    TZurevGrid* grid = Find<TZurevGrid>(*screen, u"Grid"_s);
+    grid->FocusCell(1, 2);
+    dialogs.answer(DialogAnswer::Yes);
+    Trigger(*screen, u"actDel"_s);
+    EXPECT_FALSE(screen->List().Exported);
+    dialogs.clear();
+    dialogs.answer(DialogAnswer::Cancel);
+    Trigger(*screen, u"actClear"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"当前1笔支付单据尚未导出到文件，真的要清空所有单子吗?"_s});
+    dialogs.clear();
+
+    const FixedClock sunday(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    QStringList listed;
+    {
+        ModalScript<TFormRowIssues> clerk([&](TFormRowIssues& list) {
+            auto* table = list.findChild<QTableWidget*>(u"grdIssues"_s);
+            for (int r = 0; r < table->rowCount(); ++r)
+                listed.append(table->item(r, 0)->text() + u' ' + table->item(r, 3)->text());
+            list.findChild<QPushButton*>(u"btnCancel"_s)->click();
+        });
+        Trigger(*screen, u"actExport"_s);
+    }
+    EXPECT_EQ(listed, QStringList{u"1 与7天内导出的文件“周一.txt”（2026-12-07）中的一笔相同"_s});
+    EXPECT_FALSE(screen->List().Exported) << "cancelled: nothing was written";
+
+    const FixedClock nextMonday(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    dialogs.saveFile(dir.file(u"下周一.xls"_s));
+    Trigger(*screen, u"actExportExcel"_s); // Monday's export no longer counts: no warning
+    EXPECT_TRUE(screen->List().Exported);
+    EXPECT_EQ(ReadCertPayExports(data->ParamFile(u"CertPayExports.xml"_s)).size(), 1u)
+        << "exports outside the days that count leave the log";
 }

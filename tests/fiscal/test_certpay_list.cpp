@@ -1,3 +1,4 @@
+#include "fiscal/certpayexports.h"
 #include "fiscal/certpaylist.h"
 #include "support/tempdir.h"
 
@@ -66,4 +67,42 @@ TEST(CertPayList, GridShowsTheFieldsInTheirColumns)
     EXPECT_EQ(titles[16] + u'=' + CertPayCellText(p, 7, 16), u"金额=1005.0005");
     EXPECT_EQ(titles[19] + u'=' + CertPayCellText(p, 7, 19), u"备注=备注5");
     EXPECT_TRUE(CertPayCellText(p, 7, 20).isEmpty());
+}
+
+TEST(CertPayList, RecentExportsWarnOfTheSamePayeeAndAmountWithinSevenDays)
+{
+    CertPayments payments{FullPayment(1), FullPayment(2)};
+    payments[1].Amount = u"1002.00020"_s; // the same amount as 1002.0002 written otherwise
+    const QDate today(2026, 12, 13);
+    const std::vector<CertPayExport> exports{
+        {today.addDays(-6), u"a.txt"_s, {{FullPayment(2).RcvAccNo, 10020002}}},
+        {today.addDays(-7), u"old.txt"_s, {{FullPayment(1).RcvAccNo, 10010001}}},
+        {today, u"b.txt"_s, {{FullPayment(1).RcvAccNo, 10010002}}}, // another amount
+    };
+    const std::vector<RowIssue> warnings = RecentExportWarnings(payments, false, exports, today);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].row, 2);
+    EXPECT_FALSE(warnings[0].blocking);
+    EXPECT_TRUE(warnings[0].reason.contains(u"“a.txt”"_s));
+
+    // The list written again unchanged (text, then a spreadsheet) is not its own duplicate.
+    const std::vector<CertPayExport> own{{today, u"same.txt"_s, CertPayKeys(payments)}};
+    EXPECT_TRUE(RecentExportWarnings(payments, true, own, today).empty());
+    EXPECT_EQ(RecentExportWarnings(payments, false, own, today).size(), 2u);
+}
+
+TEST(CertPayList, TheExportedMarkIsKeptInTheWorkFile)
+{
+    TempDataDir dir;
+    CertPayList list;
+    list.Payments = {FullPayment(1)};
+    list.Exported = true;
+    ASSERT_TRUE(list.save(dir.file(u"CertPay.tmp"_s)));
+    CertPayList read;
+    read.load(dir.file(u"CertPay.tmp"_s));
+    EXPECT_TRUE(read.Exported);
+    list.Exported = false;
+    ASSERT_TRUE(list.save(dir.file(u"CertPay.tmp"_s)));
+    read.load(dir.file(u"CertPay.tmp"_s));
+    EXPECT_FALSE(read.Exported);
 }

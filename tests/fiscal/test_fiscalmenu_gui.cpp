@@ -41,6 +41,7 @@ TEST_F(FiscalMenu, EachScreenOpensAndTheListSurvivesSwitchingScreens)
         });
         Trigger(*list, u"actNew"_s);
     }
+    dialogs.answer(DialogAnswer::No); // not exported yet: leaving the screen asks
     Open(u"中央财政支付附加信息"_s);
     EXPECT_EQ(qobject_cast<TFormCertPay*>(Open(u"中央财政批量支付文件制作"_s)), list);
     EXPECT_EQ(list->List().count(), 1);

@@ -69,3 +69,43 @@ TEST_F(PayDeductCliTest, TemplateShowPrintsSettingsAndColumns)
     EXPECT_EQ(run.out, u"分割符: |\n金额列: 2\n联行号列: \n工作区: 1\n末尾结束符: 是\n列: 2\n"
                        u"  1\t姓名\t文件第2列\n  2\t金额\t文件第1列\n"_s);
 }
+
+// Amounts that would go to the bank as they are: the file is written for correction, every problem
+// is listed, and the exit status says the records are not fit to submit.
+TEST_F(PayDeductCliTest, ConvertListsRecordsTheAmountRulesRefuse)
+{
+    dir.write(u"in.txt"_s,
+              Gbk::encode(u"-100|甲|\r\n0|乙|\r\n1.005|丙|\r\n+5|丁|\r\n 7 |戊|\r\n12.5|己|\r\n"_s));
+    const CliRun run = RunCli({u"paydeduct"_s, u"convert"_s, u"--template"_s, dir.file(u"t.xml"_s),
+                               dir.file(u"in.txt"_s), u"-o"_s, dir.file(u"out.txt"_s)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(
+        run.err.toStdString(),
+        u"第1行 金额: 金额不能为负数！\n第2行 金额: 金额不能为零！\n第3行 金额: 金额不能超过两位小数！\n"
+        u"第4行 金额: 金额列是金额列,请输入正确的数值\n第5行 金额: 金额前后不能有空格！\n"_s.toStdString());
+    EXPECT_TRUE(QFile::exists(dir.file(u"out.txt"_s)));
+}
+
+TEST_F(PayDeductCliTest, FailedRecordsOfAResultFileConvertBackIntoThemselves)
+{
+    // Records are 姓名|金额 (fields in template order); the customer file has 金额 first.
+    dir.write(u"result.txt"_s, Gbk::encode(u"東方|10|成功|\r\n李四|20.5|失败|账户已销户\r\n"
+                                           u"王五|30|处理中|\r\n赵六|40|交易失败|户名不符\r\n"_s));
+    const CliRun run = RunCli({u"paydeduct"_s, u"results"_s, dir.file(u"result.txt"_s), u"--template"_s,
+                               dir.file(u"t.xml"_s), u"--failed"_s, u"-o"_s, dir.file(u"failed.txt"_s)});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(dir.read(u"failed.txt"_s), Gbk::encode(u"20.5|李四|\r\n40|赵六|\r\n"_s));
+
+    const CliRun again = RunCli({u"paydeduct"_s, u"convert"_s, u"--template"_s, dir.file(u"t.xml"_s),
+                                 dir.file(u"failed.txt"_s), u"-o"_s, dir.file(u"again.txt"_s)});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(dir.read(u"again.txt"_s), Gbk::encode(u"李四|20.5|\r\n赵六|40|"_s))
+        << "exactly the failed records, as the export writes them";
+
+    EXPECT_EQ(RunCli({u"paydeduct"_s, u"results"_s, dir.file(u"result.txt"_s), u"--template"_s,
+                      dir.file(u"t.xml"_s), u"--failed"_s})
+                  .exitCode,
+              2)
+        << "--failed needs -o";
+    EXPECT_TRUE(RunCli({u"help"_s}).out.contains(u"paydeduct results"_s));
+}

@@ -114,12 +114,25 @@ TEST_F(PayRetScreen, PagesThroughBatchesInEveryStatus)
     EXPECT_EQ(dialogs.shown()[0].caption, u"错误");
     EXPECT_TRUE(dialogs.shown()[0].text.contains(u"系统繁忙，请稍后再试"_s));
     dialogs.clear();
-    EXPECT_TRUE(pageLabel().isEmpty());
+    EXPECT_EQ(pageLabel(), u"共3页 第2页") << "the label keeps naming the page shown";
     expectEnabled();
     bank->clearFault(u"661501"_s);
     click("btn2");
     EXPECT_EQ(bank->received(u"661501"_s).field(u"PAGE"_s), u"3");
     EXPECT_EQ(pageLabel(), u"共3页 第3页");
+
+    // A failed 查询 with new conditions kept them over the old page, so 上一页 paged another query.
+    click("btn1");
+    edit("edtCREDITNO")->setText(u"DF-NONE"_s);
+    bank->setFault(u"661501"_s, u"error"_s, u"0130Z0009999"_s, u"系统繁忙，请稍后再试"_s);
+    click("SpeedButton2");
+    dialogs.clear();
+    bank->clearFault(u"661501"_s);
+    click("btn1");
+    const auto paged = bank->received(u"661501"_s);
+    EXPECT_EQ(paged.field(u"PAGE"_s), u"1");
+    EXPECT_EQ(paged.field(u"CREDITNO"_s), QString()) << "the conditions of the rows shown";
+    EXPECT_EQ(pageLabel(), u"共3页 第1页");
 }
 
 TEST_F(PayRetScreen, DeductConditionsSendTheProjectAndTheAccount)

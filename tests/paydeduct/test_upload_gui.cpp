@@ -5,12 +5,14 @@
 #include "platform/gbk.h"
 #include "server/logon.h"
 #include "server/request.h"
+#include "shell/fmrowissues.h"
 #include "support/enteredvalues.h"
 #include "support/linkfaults.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 
 // The upload panel and the confirmation against the stand-in bank's demo data.
 
@@ -371,3 +373,63 @@ TEST_F(PayUploadScreen, EveryLinkFaultOnEachStepKeepsWhatTheClerkEntered)
 }
 
 } // namespace
+
+// Converted and imported records once reached the bank as they were, and 提交 sent the records
+// saved before the grid was changed.
+TEST_F(PayUploadScreen, OnlyRecordsThatMeetTheAmountRulesAndThatTheGridShowsAreSent)
+{
+    dir.write(u"bad.txt"_s, Gbk::encode(u"6222000011110001|甲|-100\r\n6222000011110002|乙|0\r\n"
+                                        u"6222000011110003|丙|1.005\r\n6222000011110004|丁|+5\r\n"
+                                        u"6222000011110005|戊| 7 \r\n6222000011110006|己|12.50\r\n"_s));
+    dialogs.openFile(dir.file(u"bad.txt"_s));
+    {
+        ModalScript<TFormRowIssues> listedOnImport([](TFormRowIssues& list) { list.reject(); });
+        trigger(*screen, u"acImport"_s);
+    }
+    chooseMode(0);
+    dialogs.clear();
+
+    QStringList listed;
+    {
+        ModalScript<TFormRowIssues> clerk([&](TFormRowIssues& list) {
+            auto* table = list.findChild<QTableWidget*>(u"grdIssues"_s);
+            for (int r = 0; r < table->rowCount(); ++r)
+                listed.append(table->item(r, 0)->text() + u' ' + table->item(r, 3)->text());
+            EXPECT_TRUE(list.findChild<QPushButton*>(u"btnClose"_s)) << "a broken rule cannot be passed";
+            Q_EMIT table->cellDoubleClicked(3, 0);
+        });
+        submit();
+    }
+    EXPECT_EQ(listed,
+              (QStringList{u"1 金额不能为负数！"_s, u"2 金额不能为零！"_s, u"3 金额不能超过两位小数！"_s,
+                           u"4 金额列是金额列,请输入正确的数值"_s, u"5 金额前后不能有空格！"_s}));
+    EXPECT_EQ(grid(*screen, u"sgtemp"_s)->Row(), 4) << "the double-clicked record is selected";
+    EXPECT_EQ(bank->received(u"661202"_s).count, 0);
+    expectEnabled();
+
+    // Rows typed but not saved: the clerk is asked, and 否 sends nothing.
+    dir.write(u"good.txt"_s, Gbk::encode(u"6222000011110001|甲|100\r\n"_s));
+    dialogs.openFile(dir.file(u"good.txt"_s));
+    trigger(*screen, u"acImport"_s);
+    TZurevGrid* sgtemp = grid(*screen, u"sgtemp"_s);
+    trigger(*screen, u"acModify"_s);
+    sgtemp->FocusCell(2, 1);
+    QTest::keyClick(sgtemp, Qt::Key_F2);
+    auto* editor = sgtemp->findChild<QLineEdit*>(u"InplaceEditor"_s);
+    ASSERT_TRUE(editor);
+    editor->setText(u"250.75"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    dialogs.clear();
+    dialogs.answer(DialogAnswer::No);
+    submit();
+    EXPECT_EQ(lastShown(), u"表格中有尚未保存的记录，提交的是保存后的记录。是否先保存？");
+    EXPECT_EQ(bank->received(u"661202"_s).count, 0);
+    EXPECT_TRUE(screen->EditMode());
+
+    dialogs.answer(DialogAnswer::Yes);
+    ModalScript<TfmDfdkqr> confirmation([](TfmDfdkqr& d) { d.reject(); });
+    submit();
+    EXPECT_FALSE(screen->EditMode());
+    EXPECT_EQ(work().PayRecords, QStringList{u"6222000011110001|甲|250.75"_s});
+    EXPECT_EQ(bank->received(u"661202"_s).count, 1);
+}

@@ -80,8 +80,8 @@ TEST_F(QtChineseTest, FileDialogsAreChineseAndNamedByTheirCaption)
                 cancelText = box->button(QDialogButtonBox::Cancel)->text();
             dialog.reject();
         });
-        const FileDialogRequest request{
-            save ? u"保存批量文件"_s : u"打开批量文件"_s, {}, {}, u"文本文件 (*.txt)"_s};
+        const SaveFileRequest request{
+            save ? u"保存批量文件"_s : u"打开批量文件"_s, {}, {}, u"文本文件 (*.txt)"_s, u"txt"_s};
         const QString chosen = save ? service.saveFileName(request) : service.openFileName(request);
         EXPECT_TRUE(chosen.isEmpty());
         EXPECT_EQ(accessibleName, request.caption);

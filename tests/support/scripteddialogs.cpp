@@ -1,6 +1,22 @@
 #include "support/scripteddialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+// Files written as "path.suffix" where the dialog said "path".
+QStringList suffixedAfter(const QString& path)
+{
+    const QFileInfo chosen(path);
+    if (chosen.exists())
+        return {};
+    return chosen.dir().entryList({chosen.fileName() + QStringLiteral(".*")}, QDir::Files);
+}
+
+} // namespace
 
 ScriptedDialogs::ScriptedDialogs() : m_previous(&Dialogs())
 {
@@ -14,6 +30,11 @@ ScriptedDialogs::~ScriptedDialogs()
         ADD_FAILURE() << "scripted answers were never used: " << m_answers.size() << " answers, "
                       << m_inputs.size() << " inputs, " << m_openNames.size() << " open and "
                       << m_saveNames.size() << " save file names";
+    for (const QString& path : m_savedPaths) {
+        for (const QString& written : suffixedAfter(path))
+            ADD_FAILURE() << "the save dialog returned " << qUtf8Printable(path) << " but "
+                          << qUtf8Printable(written) << " was written";
+    }
     SetDialogService(m_previous);
 }
 
@@ -83,10 +104,13 @@ QString ScriptedDialogs::openFileName(const FileDialogRequest& request)
     return takeName(m_openNames, request);
 }
 
-QString ScriptedDialogs::saveFileName(const FileDialogRequest& request)
+QString ScriptedDialogs::saveFileName(const SaveFileRequest& request)
 {
     m_fileDialogs.append(request);
-    return takeName(m_saveNames, request);
+    QString path = takeName(m_saveNames, request);
+    if (!path.isEmpty())
+        m_savedPaths.append(path);
+    return path;
 }
 
 bool ScriptedDialogs::openExternal(const QUrl& url)

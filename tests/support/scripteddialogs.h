@@ -10,7 +10,9 @@
 // The dialog service of the tests: answers from queues filled in advance, records every box.
 // A box that needs an answer (anything but a plain OK box) with nothing queued fails the test, and
 // so does an answer still queued when the script ends. It is installed while it lives and puts
-// back the service it replaced.
+// back the service it replaced. When it goes, it fails the test if a file was written beside a path
+// a save dialog returned, under that path plus a suffix: the screen added a suffix after the dialog,
+// so the dialog's overwrite question was about another file.
 class ScriptedDialogs final : public DialogService
 {
 public:
@@ -39,6 +41,8 @@ public:
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
     const QList<FileDialogRequest>& fileDialogs() const { return m_fileDialogs; }
+    // The paths the save dialogs returned, in order.
+    const QStringList& savedPaths() const { return m_savedPaths; }
     const QList<QUrl>& opened() const { return m_opened; }
     void clear();
     // True when every queued answer was used.
@@ -48,7 +52,7 @@ public:
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& initial) override;
     QString openFileName(const FileDialogRequest& request) override;
-    QString saveFileName(const FileDialogRequest& request) override;
+    QString saveFileName(const SaveFileRequest& request) override;
     bool openExternal(const QUrl& url) override;
 
 private:
@@ -59,6 +63,7 @@ private:
     std::deque<QString> m_saveNames;
     QList<Shown> m_shown;
     QList<FileDialogRequest> m_fileDialogs;
+    QStringList m_savedPaths;
     QList<QUrl> m_opened;
     bool m_canOpen = true;
 };

@@ -77,7 +77,8 @@ TFormPreflight::TFormPreflight(const std::vector<PreflightIssue>& issues, QWidge
 
 void TFormPreflight::RowDoubleClicked(int tableRow)
 {
-    if (tableRow < 0 || std::size_t(tableRow) >= m_issues.size())
+    // The batch as a whole has no payment to select.
+    if (tableRow < 0 || std::size_t(tableRow) >= m_issues.size() || m_issues[std::size_t(tableRow)].row == 0)
         return;
     m_chosenRow = m_issues[std::size_t(tableRow)].row;
     reject();

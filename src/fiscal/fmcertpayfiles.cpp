@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/savefile.h"
 #include "platform/spreadsheet.h"
+#include "records/separatorbytes.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ void TFormCertPay::actExportExecute()
         Warn(problem, Caption::hint());
         return;
     }
+    if (!ConfirmHiddenSeparator(HiddenSeparatorCertPayWarning(m_list.Payments)))
+        return;
     const QString path = AskTextExportPath();
     if (path.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #include "bankd/bankserver.h"
 
+#include "bankd/controltoken.h"
 #include "platform/gbk.h"
 
 #include <arpa/inet.h>
@@ -134,14 +135,19 @@ bool announcesMoreThan(const std::string& length, std::size_t limit)
 
 } // namespace
 
-bool IsPasswordField(const QString& name)
+bool IsSecretField(const QString& name)
 {
-    return name.contains(u"PWD", Qt::CaseInsensitive) || name.contains(u"PASSWORD", Qt::CaseInsensitive);
+    return name.contains(u"PWD", Qt::CaseInsensitive) || name.contains(u"PASSWORD", Qt::CaseInsensitive) ||
+           name.compare(u"SKEY", Qt::CaseInsensitive) == 0;
 }
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Set by the handler of a request that is to go unanswered: its connection then writes nothing
+// and is closed. A connection's requests are read, handled and answered on one thread.
+thread_local bool t_hangUp = false;
 
 // A connection's socket with the bank's timeouts: every read waits at most the read timeout and
 // never past the request's deadline.
@@ -163,6 +169,8 @@ public:
     }
     ssize_t write(const char* ptr, size_t size) override
     {
+        if (t_hangUp)
+            return -1;
         size_t sent = 0;
         while (sent < size) {
             if (!waitFor(POLLOUT, m_limits.writeTimeoutMs))
@@ -239,10 +247,20 @@ BankHttpServer::BankHttpServer(const ServerLimits& limits) : m_limits(limits)
     });
 }
 
+int BankHttpServer::bindLoopback(int port)
+{
+    const char* host = "127.0.0.1";
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    if (bound > 0)
+        ::listen(svr_sock_, SOMAXCONN); // again, on the bound socket: only the queue grows
+    return bound;
+}
+
 bool BankHttpServer::serveConnection(httplib::Stream& stream, int requestsLeft)
 {
     bool closed = false;
-    return process_request(stream, requestsLeft <= 1, closed, nullptr) && !closed;
+    t_hangUp = false;
+    return process_request(stream, requestsLeft <= 1, closed, nullptr) && !closed && !t_hangUp;
 }
 
 bool BankHttpServer::process_and_close_socket(socket_t sock)
@@ -284,7 +302,9 @@ bool BankRequest::hasField(const QString& name) const
     return false;
 }
 
-BankServer::BankServer(const BankData& data) : m_state{data, {}} {}
+BankServer::BankServer(const BankData& data, QByteArray controlToken)
+    : m_state{data, {}}, m_controlToken(std::move(controlToken))
+{}
 
 void BankServer::add(Transaction transaction)
 {
@@ -309,16 +329,25 @@ void BankServer::serve(const httplib::Request& request, httplib::Response& respo
         record(parsed);
         fault = m_faults.value(parsed.field(QStringLiteral("TXCODE")));
     }
-    if (fault.kind == u"slow")
+    if (fault.kind == u"slow") {
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
-    else if (!fault.kind.isEmpty())
+    } else if (fault.kind == u"hang-up") {
+        t_hangUp = true; // read whole, recorded, and never answered
+        return;
+    } else if (fault.kind == u"redirect") {
+        response.set_header("Location", fault.message.toStdString());
+        return send(HtmlReply(fault.code.toInt(), QStringLiteral("<html><body>moved</body></html>")),
+                    response);
+    } else if (!fault.kind.isEmpty()) {
         return send(faultReply(fault), response);
+    }
     std::lock_guard lock(m_mutex);
     send(dispatch(parsed), response);
 }
 
-// The log answers the control requests, which must never hand back a password nor grow with what
-// strangers send: passwords are masked, file contents dropped, and the number of codes capped.
+// The log answers the control requests, which must never hand back a password or a live session
+// key nor grow with what strangers send: secrets are masked, file contents dropped, and the number
+// of codes capped.
 void BankServer::record(const BankRequest& request)
 {
     constexpr qsizetype kMaxLoggedCodes = 256;
@@ -329,9 +358,10 @@ void BankServer::record(const BankRequest& request)
     entry.first += 1;
     entry.second = request;
     entry.second.session = nullptr;
+    entry.second.rawValues.clear();
     constexpr qsizetype kMaxLoggedValue = 4096;
     for (auto& [name, value] : entry.second.fields) {
-        if (IsPasswordField(name))
+        if (IsSecretField(name))
             value = QStringLiteral("********");
         else if (value.size() > kMaxLoggedValue)
             value.truncate(kMaxLoggedValue);
@@ -389,12 +419,19 @@ BankReply BankServer::faultReply(const Fault& fault)
 }
 
 // POST /control/fault  TXCODE, KIND (none clears), CODE, MESSAGE, DELAYMS; KIND attachment sends
-//                      MESSAGE as a file named CODE
+//                      MESSAGE as a file named CODE, redirect answers status CODE to MESSAGE,
+//                      hang-up closes the connection unanswered once the request is read whole
 // POST /control/reset  clears every fault and the received log
 // GET  /control/received?TXCODE=X  how often X came and the fields of the last one
+// Each carries the start-up token in the header X-Control-Token.
 void BankServer::control(const httplib::Request& request, httplib::Response& response)
 {
-    if (!fromLoopback(request)) {
+    if (!request.has_header("X-Control-Token")) {
+        response.status = 401;
+        return;
+    }
+    const QByteArray token = QByteArray::fromStdString(request.get_header_value("X-Control-Token"));
+    if (!fromLoopback(request) || !SameControlToken(token, m_controlToken)) {
         response.status = 403;
         return;
     }

@@ -75,7 +75,9 @@ struct Transaction
 // A fault switched on for one transaction code through the control request.
 struct Fault
 {
-    QString kind; // error, cannot-display, unavailable, too-quick, empty, slow, malformed, attachment
+    // error, cannot-display, unavailable, too-quick, empty, slow, malformed, attachment, redirect,
+    // hang-up
+    QString kind;
     QString code;
     QString message;
     int delayMs = 0;
@@ -84,7 +86,8 @@ struct Fault
 class BankServer
 {
 public:
-    explicit BankServer(const BankData& data);
+    // Control requests must carry controlToken; with none, every one is refused.
+    explicit BankServer(const BankData& data, QByteArray controlToken = {});
     void add(Transaction transaction);
     // Routes the bank's paths and the control requests onto server.
     void mount(httplib::Server& server);
@@ -102,6 +105,7 @@ private:
     QHash<QString, QPair<int, BankRequest>> m_received; // by TXCODE: count and the last one, without
                                                         // passwords or file contents
     std::mutex m_mutex;
+    const QByteArray m_controlToken;
 };
 
 // The limits that keep slow, idle or oversized clients from starving the others.
@@ -122,6 +126,10 @@ class BankHttpServer : public httplib::Server
 {
 public:
     explicit BankHttpServer(const ServerLimits& limits = {});
+    // Binds to 127.0.0.1:port (0: a free port) and gives the port, -1 when it cannot. The listen
+    // queue holds a burst of clients: the library's five make the sixth wait a second or more
+    // for its connection to be retried.
+    int bindLoopback(int port);
 
 protected:
     // One request of a connection; false when the connection is done.
@@ -133,8 +141,8 @@ private:
     ServerLimits m_limits;
 };
 
-// LOG_PWD, PASSWORD and the like: values never logged nor handed back.
-bool IsPasswordField(const QString& name);
+// LOG_PWD, PASSWORD and the like, and the session key SKEY: values never logged nor handed back.
+bool IsSecretField(const QString& name);
 
 // Every transaction the stand-in answers: the one place where they are registered.
 void RegisterTransactions(BankServer& server);

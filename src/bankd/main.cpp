@@ -1,13 +1,19 @@
 #include "bankd/bankdata.h"
 #include "bankd/bankserver.h"
+#include "bankd/controltoken.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <httplib.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -26,6 +32,15 @@ QString defaultDataFile()
     return QStringLiteral(CHENGLAN_BANKD_DEMO_DATA);
 }
 
+// The token file goes with the server: SIGTERM and SIGINT remove it and end at once, as they
+// ended the server before (unlink and _exit are safe in a signal handler).
+std::string g_tokenFile;
+void removeTokenAndExit(int signal)
+{
+    ::unlink(g_tokenFile.c_str());
+    ::_exit(128 + signal);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -34,16 +49,20 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     int port = -1;
     QString dataFile;
+    QString tokenFile;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == u"--port" && i + 1 < arguments.size())
             port = arguments[++i].toInt();
         else if (arguments[i] == u"--data" && i + 1 < arguments.size())
             dataFile = arguments[++i];
+        else if (arguments[i] == u"--token-file" && i + 1 < arguments.size())
+            tokenFile = arguments[++i];
         else
             port = -2;
     }
     if (port < 0 || port > 65535) {
-        fail(QStringLiteral("usage: chenglan-bankd --port N [--data FILE]   (N = 0 picks a free port)"));
+        fail(QStringLiteral(
+            "usage: chenglan-bankd --port N [--data FILE] [--token-file FILE]   (N = 0 picks a free port)"));
         return 2;
     }
     if (dataFile.isEmpty())
@@ -55,18 +74,29 @@ int main(int argc, char* argv[])
         fail(error);
         return 1;
     }
-    BankServer bank(data);
+    const QByteArray token = NewControlToken();
+    BankServer bank(data, token);
     RegisterTransactions(bank);
     BankHttpServer server;
     bank.mount(server);
-    const char* host = "127.0.0.1";
-    const int bound =
-        port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+    const int bound = server.bindLoopback(port);
     if (bound <= 0) {
-        fail(QStringLiteral("cannot listen on %1:%2").arg(QLatin1StringView(host)).arg(port));
+        fail(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
         return 1;
     }
-    std::printf("listening on http://%s:%d\n", host, bound);
+    if (tokenFile.isEmpty())
+        tokenFile = DefaultControlTokenFile(bound);
+    g_tokenFile = QFile::encodeName(tokenFile).toStdString();
+    std::signal(SIGTERM, removeTokenAndExit);
+    std::signal(SIGINT, removeTokenAndExit);
+    if (!WriteControlToken(tokenFile, token, &error)) {
+        fail(error);
+        return 1;
+    }
+    std::printf("listening on http://127.0.0.1:%d\n", bound);
+    std::printf("control token in %s\n", qUtf8Printable(tokenFile));
     std::fflush(stdout);
-    return server.listen_after_bind() ? 0 : 1;
+    const bool served = server.listen_after_bind();
+    QFile::remove(tokenFile);
+    return served ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "paydeduct/fmdfdkqr.h"
 
+#include "paydeduct/payupload.h"
 #include "platform/dialogs.h"
 #include "server/logon.h"
 #include "server/request.h"
@@ -116,8 +117,8 @@ void TfmDfdkqr::sendConfirmation(const QString& password)
     std::optional<ReplyDocument> reply;
     {
         const TRequestGuard busy(this);
-        reply.emplace(PostRequest(QStringLiteral("/NQRB/NECV5B2BMainPlat"), FormContentType(),
-                                  ConfirmBody(m_batch, input, Session())));
+        reply.emplace(PostPayDeductMoney(QStringLiteral("/NQRB/NECV5B2BMainPlat"), FormContentType(),
+                                         ConfirmBody(m_batch, input, Session())));
     }
     hide();
     Inform(ConfirmedMessage(reply->Root()));

@@ -221,8 +221,8 @@ void TfmPayFileUpload::submit(const PayUploadChoice& choice)
     TPayDeductWork& work = DataMain().Work.PayDeduct;
     const QStringList lines =
         PreparedFileLines(work.PayRecords, work.Template.addsEndSign(), work.Template.ListSeparator);
-    const ReplyDocument reply = PostRequest(PayUploadRouteFor(*choice.item).path, PayUploadHeaders(),
-                                            PayUploadBody(lines, choice, Session()));
+    const ReplyDocument reply = PostPayDeductMoney(PayUploadRouteFor(*choice.item).path, PayUploadHeaders(),
+                                                   PayUploadBody(lines, choice, Session()));
     // Only records the bank took count as gone out: after a failure they are still unsaved work.
     work.Exported = true;
     ShowConfirmation(*choice.mode == PayMode::Deduct, choice.item->ITEMECTIP, reply.text());

@@ -203,3 +203,12 @@ QByteArray PayUploadBody(const QStringList& fileLines, const PayUploadChoice& ch
     }
     return Gbk::encode(body);
 }
+
+ReplyDocument PostPayDeductMoney(const QString& path, const QString& headers, QByteArray body)
+{
+    try {
+        return PostRequest(path, headers, std::move(body));
+    } catch (const EReplyLost&) {
+        throw EResponseError(LostReplyMessage(QStringLiteral("代发代扣结果下载")));
+    }
+}

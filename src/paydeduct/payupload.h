@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dialogs.h"
+#include "server/request.h"
 
 #include <QByteArray>
 #include <QList>
@@ -85,3 +86,8 @@ QStringList PreparedFileLines(const QStringList& records, bool addEndSign, const
 
 // The multipart body, in GBK. choice must have passed CheckPayUpload.
 QByteArray PayUploadBody(const QStringList& fileLines, const PayUploadChoice& choice, const TUSER& session);
+
+// PostRequest for the requests that move money (the upload and the confirmation): when the
+// request went out whole and no reply came back, the message says where to look before the clerk
+// sends it again, since the bank may have it.
+ReplyDocument PostPayDeductMoney(const QString& path, const QString& headers, QByteArray body);

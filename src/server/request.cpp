@@ -37,6 +37,15 @@ QString serverErrorInfo(pugi::xml_node error)
 
 EResponseError::EResponseError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
+EReplyLost::EReplyLost() : EResponseError(QStringLiteral("网络通讯故障，请稍后再试！")) {}
+
+QString LostReplyMessage(const QString& whereToCheck)
+{
+    return QStringLiteral("请求已全部发出，但未收到银行的应答，银行可能已经收到并处理。"
+                          "请先在“%1”中查看结果，确认没有受理后再重新提交。")
+        .arg(whereToCheck);
+}
+
 void ShowResponseError(const EResponseError& error)
 {
     ShowError(error.Message());
@@ -47,6 +56,7 @@ void TGetData::Send2Srv(RSend2Srv& request)
     TWebDownloader downloader;
     downloader.Post(request.Url, request.PostData, request.Headers);
     request.Reply = downloader.GetText();
+    request.ReplyLost = downloader.ReplyLost();
 }
 
 ReplyDocument::ReplyDocument(const QString& replyText) : m_text(replyText)
@@ -197,6 +207,8 @@ ReplyDocument PostRequest(const QString& path, const QString& headers, QByteArra
         ~WipeWhenSent() { WipeSecret(bytes); }
     } wipe{request.PostData};
     TGetData::Send2Srv(request);
+    if (request.ReplyLost)
+        throw EReplyLost();
     ReplyDocument reply(request.Reply);
     CheckReply(reply);
     return reply;
@@ -235,6 +247,9 @@ void PostDownload(const QString& path, const FormBody& body)
     request.Headers = FormContentType();
     request.PostData = body.bytes();
     TGetData::Send2Srv(request);
-    if (!DownloadWindowSeen())
-        CheckReply(ReplyDocument(request.Reply));
+    if (DownloadWindowSeen())
+        return;
+    if (request.ReplyLost)
+        throw EReplyLost();
+    CheckReply(ReplyDocument(request.Reply));
 }

@@ -14,11 +14,12 @@ struct TLOGON;
 // One request to the bank server as a screen fills it in.
 struct RSend2Srv
 {
-    QString Url;         // Server().URL + a service path
-    QString Headers;     // one header line, e.g. FormContentType()
-    QByteArray PostData; // the body as it goes out (GBK bytes); see FormBody
-    QString Reply;       // filled by Send2Srv: the reply text, see TWebDownloader::GetText
-    QString ErrorText;   // never filled by Send2Srv; kept for screens that test it
+    QString Url;            // Server().URL + a service path
+    QString Headers;        // one header line, e.g. FormContentType()
+    QByteArray PostData;    // the body as it goes out (GBK bytes); see FormBody
+    QString Reply;          // filled by Send2Srv: the reply text, see TWebDownloader::GetText
+    QString ErrorText;      // never filled by Send2Srv; kept for screens that test it
+    bool ReplyLost = false; // filled by Send2Srv: see TWebDownloader::ReplyLost
 };
 
 inline QString FormContentType()
@@ -38,6 +39,17 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// The request went out whole and no reply was read back (the connection closed, the limit passed,
+// the reply was empty): the bank may have received it and acted on it.
+class EReplyLost : public EResponseError
+{
+public:
+    EReplyLost();
+}; // message "网络通讯故障，请稍后再试！"
+// What a screen that sent money says instead: the bank may have it; whereToCheck names the screen
+// that shows whether it did.
+QString LostReplyMessage(const QString& whereToCheck);
 
 // Shows a reply error as the general error handler does: an error box captioned "错误".
 void ShowResponseError(const EResponseError& error);
@@ -119,7 +131,8 @@ QByteArray ToUtf8(const QString& text);
 
 // The one exchange of every screen with the bank: posts body with its one header line to
 // Server().URL + path through Send2Srv and gives the reply once CheckReply passed it; throws
-// EResponseError with the text to show. The body may hold a password, so the sent copy is wiped
+// EResponseError with the text to show, EReplyLost when the body went out whole and no reply came
+// back. The body may hold a password, so the sent copy is wiped
 // however the exchange ends: move it in.
 ReplyDocument PostRequest(const QString& path, const QString& headers, QByteArray body);
 // PostRequest of a form body.
@@ -127,7 +140,7 @@ ReplyDocument PostForm(const QString& path, const FormBody& body);
 
 // A file download (a body holding "TXCODE=660702"). The file the bank streams is offered through
 // the transport's save dialog; any other answer is checked as a reply, so a refusal or a broken
-// link raises EResponseError instead of passing for a download.
+// link raises EResponseError (EReplyLost as PostRequest) instead of passing for a download.
 void PostDownload(const QString& path, const FormBody& body);
 
 // The customer's trade type, asked once per logon; -1 after showing the error when it cannot be

@@ -3,16 +3,20 @@
 #include "platform/dialogs.h"
 #include "platform/savefile.h"
 #include "server/htmltext.h"
+#include "server/logon.h"
 #include "server/replybody.h"
 #include "server/serverconfig.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,10 +32,48 @@ QNetworkRequest requestFor(const QString& url)
     // The bank's replies are never to be served twice: every request reaches the server.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // The bank's protocol has no redirects: one that came would carry the body, passwords
+    // included, to an address nobody checked. It comes back as a failed exchange instead.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // HTTP/1.1 as the browser spoke it: one request, one connection's answer, nothing multiplexed
+    // that could be replayed on another stream.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
     return request;
 }
+
+// A request body that can be read once. Qt's HTTP layer sends a request again, POST included,
+// when the connection ends before the first reply byte, and it does so by rewinding the body;
+// refusing to rewind turns that second copy into an error (ContentReSendError), so the bank never
+// receives it. Not a QBuffer: Qt reads a QBuffer's bytes directly and would rewind them itself.
+class SendOnceBody : public QIODevice
+{
+public:
+    SendOnceBody(const QByteArray& bytes, QObject* parent) : QIODevice(parent), m_bytes(bytes)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~SendOnceBody() override { WipeSecret(m_bytes); } // it may hold a password
+
+    qint64 size() const override { return m_bytes.size(); }
+    bool reset() override { return false; }
+    bool seek(qint64 position) override { return position == m_read && QIODevice::seek(position); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_bytes.size() - m_read);
+        std::copy_n(m_bytes.constData() + m_read, count, data);
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
 
 void applyHeaderLines(QNetworkRequest& request, const QString& headers)
 {
@@ -68,6 +110,46 @@ ReplyBody bodyOf(QNetworkReply* reply)
     body.contentDisposition = reply->rawHeader("Content-Disposition");
     body.urlFileName = reply->url().fileName();
     return body;
+}
+
+// What came of sending one request.
+struct Exchange
+{
+    bool sentWhole = false;  // every byte of the body was handed to the connection
+    bool answered = false;   // a whole reply came back, redirects and error pages included
+    bool redirected = false; // the reply was a redirect: a failed exchange, whatever its page says
+    ReplyBody body;
+};
+
+// Sends request once and waits for its reply within limitMs.
+Exchange exchangeOnce(QNetworkAccessManager& browser, const QNetworkRequest& request,
+                      const QByteArray& postData, int limitMs)
+{
+    // An empty body goes out as a GET; it too through a body that cannot be sent twice.
+    auto* body = new SendOnceBody(postData, nullptr);
+    QNetworkReply* reply =
+        postData.isEmpty() ? browser.sendCustomRequest(request, "GET", body) : browser.post(request, body);
+    body->setParent(reply);
+    Exchange exchange;
+    // Qt reports (0, 0) once the reply ends: what counts is that the whole body went out once.
+    QObject::connect(reply, &QNetworkReply::uploadProgress, [&exchange](qint64 sent, qint64 total) {
+        if (total > 0 && sent == total)
+            exchange.sentWhole = true;
+    });
+    const bool finished = waitFor(reply, limitMs);
+    if (!finished)
+        reply->abort();
+    reply->disconnect();
+    reply->deleteLater();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A connection error once the reply had begun means it broke off half-way: nothing to go on.
+    const bool cutShort = reply->error() != QNetworkReply::NoError &&
+                          reply->error() < QNetworkReply::ProxyConnectionRefusedError;
+    exchange.answered = finished && status.isValid() && !cutShort;
+    exchange.redirected = status.toInt() >= 300 && status.toInt() < 400;
+    if (exchange.answered && !exchange.redirected)
+        exchange.body = bodyOf(reply);
+    return exchange;
 }
 
 // The browser's "文件下载" window: the clerk chooses where the file goes.
@@ -137,6 +219,7 @@ void TWebDownloader::send(const QString& url, const QByteArray& postData, const 
                           bool fileExpected)
 {
     m_documentText.clear();
+    m_replyLost = false;
     QNetworkAccessManager* browser = SharedBrowser();
     // Nothing with a password in it goes out unencrypted: the reply check finds no reply.
     if (!browser || !ServerAddressProblem(url).isEmpty())
@@ -146,27 +229,23 @@ void TWebDownloader::send(const QString& url, const QByteArray& postData, const 
     if (!postData.isEmpty() && request.header(QNetworkRequest::ContentTypeHeader).isNull())
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArray("application/x-www-form-urlencoded"));
-    QNetworkReply* reply = postData.isEmpty() ? browser->get(request) : browser->post(request, postData);
-    const bool finished = waitFor(reply, limitMs);
-    if (!finished) {
-        reply->abort();
-        reply->deleteLater();
+    const Exchange exchange = exchangeOnce(*browser, request, postData, limitMs);
+    m_replyLost = exchange.sentWhole && !exchange.answered;
+    if (!exchange.answered || exchange.redirected)
         return;
-    }
-    const ReplyBody body = bodyOf(reply);
-    reply->deleteLater();
-    switch (ClassifyReply(body, fileExpected)) {
+    switch (ClassifyReply(exchange.body, fileExpected)) {
     case ReplyKind::Nothing:
+        m_replyLost = exchange.sentWhole; // an empty answer tells nothing of what the bank did
         break;
     case ReplyKind::Xml:
     case ReplyKind::Text:
-        m_documentText = DecodeReply(body);
+        m_documentText = DecodeReply(exchange.body);
         break;
     case ReplyKind::Html:
-        m_documentText = HtmlVisibleText(DecodeReply(body));
+        m_documentText = HtmlVisibleText(DecodeReply(exchange.body));
         break;
     case ReplyKind::File:
-        offerDownload(body);
+        offerDownload(exchange.body);
         break;
     }
 }

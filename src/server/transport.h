@@ -31,7 +31,9 @@ bool& DownloadWindowSeen();
 QString ReplyTextForParsing(const QString& documentText);
 
 // One exchange with the bank server. Waits run a nested event loop, so the GUI stays alive;
-// the caller disables its screen so that no second request starts meanwhile.
+// the caller disables its screen so that no second request starts meanwhile. A request goes out
+// once: it is never sent again, whatever happens to the connection, and a redirect is a failed
+// exchange, never followed.
 class TWebDownloader
 {
 public:
@@ -46,6 +48,10 @@ public:
     QString GetText() const;
     // An XML or plain-text reply as its text, an HTML page as its visible text; empty for a file.
     QString GetDocumentText() const { return m_documentText; }
+    // The request went out whole and no whole reply came back: the connection closed, the limit
+    // passed or the reply was empty. The bank may have acted on it. False when the request never
+    // went out whole (no connection, refused address, broken off while sending).
+    bool ReplyLost() const { return m_replyLost; }
 
 private:
     // fileExpected: a file-download transaction, whose reply may be a file without saying so.
@@ -53,4 +59,5 @@ private:
               bool fileExpected);
 
     QString m_documentText;
+    bool m_replyLost = false;
 };

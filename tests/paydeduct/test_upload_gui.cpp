@@ -261,6 +261,44 @@ TEST_F(PayUploadScreen, BankListsBatchesPageByPage)
 
 namespace {
 
+// A bank that reads the upload or the confirmation whole and hangs up gets it once, and the clerk
+// is told to look at the results before sending again; no confirmation opens for a lost upload.
+TEST_F(PayUploadScreen, ALostReplyToAMoneyRequestIsSaidPlainlyAndNothingGoesTwice)
+{
+    chooseMode(0);
+    choose("cmItemName", u"员工工资代发"_s);
+    choose("cmUse", u"工资"_s);
+    dialogs.clear(); // the logon's announcement
+    const QString lost = LostReplyMessage(u"代发代扣结果下载"_s);
+
+    bank->setFault(u"661202"_s, u"hang-up"_s);
+    {
+        ModalScript<TfmDfdkqr> noConfirmation([](TfmDfdkqr& d) { d.reject(); },
+                                              ModalScript<TfmDfdkqr>::Expect::Optional);
+        submit();
+        EXPECT_FALSE(noConfirmation.ran()) << "the confirmation opened after a lost upload reply";
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList{lost});
+    EXPECT_EQ(dialogs.shown().value(0).caption, u"错误");
+    EXPECT_EQ(bank->received(u"661202"_s).count, 1);
+    expectEnabled();
+    bank->clearFault(u"661202"_s);
+    dialogs.clear();
+
+    bank->setFault(u"661223"_s, u"hang-up"_s);
+    ModalScript<TfmDfdkqr> clerk([&](TfmDfdkqr& d) {
+        confirm(d, u"pay12345"_s);
+        EXPECT_EQ(lastShown(), lost);
+        EXPECT_TRUE(d.isVisible() && d.isEnabled());
+        d.reject();
+    });
+    submit();
+    EXPECT_TRUE(clerk.ran());
+    EXPECT_EQ(bank->received(u"661202"_s).count, 2);
+    EXPECT_EQ(bank->received(u"661223"_s).count, 1);
+    expectEnabled();
+}
+
 // Every link fault on each step of the upload: its message, the screens back, and the records,
 // mode, project and use (and the chosen reviewer) as the clerk left them.
 TEST_F(PayUploadScreen, EveryLinkFaultOnEachStepKeepsWhatTheClerkEntered)
@@ -275,10 +313,13 @@ TEST_F(PayUploadScreen, EveryLinkFaultOnEachStepKeepsWhatTheClerkEntered)
     work().Exported = false; // edited since last saved
     const QStringList records = work().PayRecords;
     const QStringList entered = EnteredValues(*screen);
+    const auto messageOf = [](const LinkFault& fault) {
+        return LosesTheReply(fault) ? LostReplyMessage(u"代发代扣结果下载"_s) : fault.message;
+    };
     for (const LinkFault& fault : LinkFaults()) {
         SetLinkFault(*bank, u"661202"_s, fault);
         submit();
-        EXPECT_EQ(dialogs.texts(), QStringList{fault.message}) << qPrintable(fault.kind);
+        EXPECT_EQ(dialogs.texts(), QStringList{messageOf(fault)}) << qPrintable(fault.kind);
         expectEnabled();
         EXPECT_EQ(work().PayRecords, records) << qPrintable(fault.kind);
         EXPECT_FALSE(work().Exported) << qPrintable(fault.kind);
@@ -294,7 +335,7 @@ TEST_F(PayUploadScreen, EveryLinkFaultOnEachStepKeepsWhatTheClerkEntered)
             auto* checkers = d.findChild<QComboBox*>(u"cmbChecker"_s);
             checkers->setCurrentIndex(1);
             confirm(d, u"pay12345"_s); // the password is gone whatever happened
-            EXPECT_EQ(lastShown(), fault.message) << qPrintable(fault.kind);
+            EXPECT_EQ(lastShown(), messageOf(fault)) << qPrintable(fault.kind);
             EXPECT_TRUE(d.isVisible() && d.isEnabled()) << qPrintable(fault.kind);
             EXPECT_EQ(checkers->currentIndex(), 1) << qPrintable(fault.kind);
             d.reject();

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -69,18 +70,21 @@ public:
         m_process.setProcessChannelMode(errors == Errors::Kept ? QProcess::MergedChannels
                                                                : QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(CHENGLAN_BINARY_DIR "/src/bankd/chenglan-bankd"), arguments);
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_process.canReadLine() && m_process.state() != QProcess::NotRunning &&
-               waited.elapsed() < 10000)
-            m_process.waitForReadyRead(100);
+        const QString first = readLine();
+        const QString second = readLine();
         static const QRegularExpression listening(
             QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)\\s*$"));
-        const QRegularExpressionMatch m = listening.match(QString::fromUtf8(m_process.readLine()));
-        if (m.hasMatch())
-            m_url = m.captured(1);
-        else
+        static const QRegularExpression tokenIn(QStringLiteral("^control token in (.+?)\\s*$"));
+        const QRegularExpressionMatch url = listening.match(first);
+        const QRegularExpressionMatch token = tokenIn.match(second);
+        QFile tokenFile(token.captured(1));
+        if (url.hasMatch() && token.hasMatch() && tokenFile.open(QIODevice::ReadOnly)) {
+            m_url = url.captured(1);
+            m_tokenFile = tokenFile.fileName();
+            m_token = tokenFile.readAll();
+        } else {
             ADD_FAILURE() << "chenglan-bankd did not start";
+        }
     }
 
     ~BankdProcess()
@@ -105,6 +109,9 @@ public:
     // "http://127.0.0.1:PORT", the value for ClientSys.ini's URL.
     const QString& url() const { return m_url; }
     qint64 processId() const { return m_process.processId(); }
+    // Where the bank wrote the token that every control request carries, and the token.
+    const QString& tokenFile() const { return m_tokenFile; }
+    const QByteArray& token() const { return m_token; }
 
     // Faults per transaction code: error (code, message), cannot-display, unavailable,
     // too-quick, empty, slow (delayMs, then the normal reply), malformed, attachment (a file
@@ -144,6 +151,17 @@ public:
     }
 
 private:
+    // One line of what the bank printed at start, waiting for it a while.
+    QString readLine()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_process.canReadLine() && m_process.state() != QProcess::NotRunning &&
+               waited.elapsed() < 60000)
+            m_process.waitForReadyRead(100);
+        return QString::fromUtf8(m_process.readLine());
+    }
+
     // A control request of its own, outside the client's transport.
     QByteArray control(const QString& path, const Fields& fields)
     {
@@ -154,10 +172,11 @@ private:
         QNetworkRequest request(QUrl(m_url + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArray("application/x-www-form-urlencoded"));
+        request.setRawHeader("X-Control-Token", m_token);
         QNetworkReply* reply = m_network.post(request, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         if (!reply->isFinished())
             loop.exec();
         const QByteArray answer = reply->isFinished() ? reply->readAll() : QByteArray();
@@ -170,5 +189,7 @@ private:
 
     QProcess m_process;
     QString m_url;
+    QString m_tokenFile;
+    QByteArray m_token;
     QNetworkAccessManager m_network;
 };

@@ -34,3 +34,10 @@ inline void SetLinkFault(BankdProcess& bank, const QString& txCode, const LinkFa
         SetTransportLimitsForTests({400, 400, 400});
     bank.setFault(txCode, fault.kind, QStringLiteral("0130Z0009999"), QStringLiteral("账户已冻结"), 1500);
 }
+
+// The faults after which the request went out whole and no reply came back: the bank may have
+// acted on it, so a money request says so (LostReplyMessage) in place of fault.message.
+inline bool LosesTheReply(const LinkFault& fault)
+{
+    return fault.kind == u"empty" || fault.kind == u"slow" || fault.kind == u"hang-up";
+}

@@ -45,9 +45,13 @@ LogOutcome outcomeNamed(const char* name)
     return LogOutcome::Unknown;
 }
 
+// Of two logs of the same second, a submission is named before an export: it is the one that
+// may have paid.
 bool isLater(const PaymentLog* log, const PaymentLog* than)
 {
-    return !than || log->time > than->time;
+    if (!than || log->time != than->time)
+        return !than || log->time > than->time;
+    return log->kind == LogKind::Submission && than->kind == LogKind::Export;
 }
 
 } // namespace

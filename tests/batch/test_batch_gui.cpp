@@ -303,6 +303,8 @@ TEST_F(BatchScreenTest, SpreadsheetExportReadsBackThroughTheImport)
         entry::enter(d, u"6222000033334444"_s, u"6222000011112222"_s, u"调拨"_s, u"0.5"_s);
     });
     const QString entered = lines();
+    // The long layout, known from an earlier logon: it carries every field of the record line.
+    Session().TradeType = 0;
     for (const QString& name : {u"批量.xls"_s, u"批量.xlsx"_s}) {
         SCOPED_TRACE(name.toStdString());
         dialogs.saveFile(dir.file(name));

@@ -16,6 +16,7 @@ namespace {
 
 const char kListName[] = "PayInfoList";
 const char kItemName[] = "PayInfo";
+const char kBatchIdName[] = "BatchId";
 
 } // namespace
 
@@ -56,14 +57,21 @@ void BatchModel::clear()
 {
     Batch.clear();
     Failed.clear();
+    BatchId = NewBatchId();
+}
+
+pugi::xml_node AppendPayInfoList(pugi::xml_document& document, const PaymentList& batch)
+{
+    pugi::xml_node list = document.append_child(kListName);
+    for (const TPayMoneyInfo& payment : batch)
+        payment.SaveToXML(list.append_child(kItemName));
+    return list;
 }
 
 bool BatchModel::save(const QString& path, QString* error) const
 {
     pugi::xml_document document;
-    pugi::xml_node list = document.append_child(kListName);
-    for (const TPayMoneyInfo& payment : Batch)
-        payment.SaveToXML(list.append_child(kItemName));
+    AppendPayInfoList(document, Batch).append_attribute(kBatchIdName).set_value(BatchId.toUtf8().constData());
     return SaveGbXml(document, path, error);
 }
 
@@ -111,6 +119,9 @@ WorkFileLoad LoadWorkFile(BatchModel& model, const QString& path)
     pugi::xml_document document;
     load.damaged = !ParseGbXml(document, bytes) && !bytes.trimmed().isEmpty();
     load.leftOut = readPayments(document, model.Batch);
+    // A work file of an older version carries no mark: its batch is a new one.
+    const QString batchId = QString::fromUtf8(document.document_element().attribute(kBatchIdName).value());
+    model.BatchId = batchId.isEmpty() ? NewBatchId() : batchId;
     if (load.lostAnything()) {
         const QString kept = keptName(path);
         if (SaveFileAtomically(kept, bytes, &load.error))

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "records/payinfo.h"
+#include "records/paymentlog.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
 
 // One record the bank refused in the last submission, as the reply lists it.
 struct TFailBat
@@ -32,6 +38,9 @@ public:
 
     PaymentList Batch;
     FailList Failed;
+    // Names this batch in the logs of its exports, so that its own export is never taken for an
+    // earlier payment however it is changed afterwards. A cleared batch is a new batch.
+    QString BatchId = NewBatchId();
 
     int count() const { return int(Batch.size()); }
     bool isEmpty() const { return Batch.empty(); }
@@ -43,12 +52,16 @@ public:
     void removePayments(int first, int count);
     void clear();
 
-    // PayInfo.tmp: the batch between runs of the program.
+    // PayInfo.tmp: the batch between runs of the program, its mark on the document element.
     bool save(const QString& path, QString* error = nullptr) const;
     // Empties the batch and reads path; a damaged file keeps what was read before the damage.
     // Items that are no payment, or break the rules of a batch, are left out: see LoadWorkFile.
     void load(const QString& path);
 };
+
+// The work file's layout: a "PayInfoList" element appended to document, one "PayInfo" per
+// payment in batch order. The batch logs share it.
+pugi::xml_node AppendPayInfoList(pugi::xml_document& document, const PaymentList& batch);
 
 // What reading the work file found beside the payments.
 struct WorkFileLoad

@@ -74,10 +74,8 @@ using RowReader = std::optional<FieldProblem> (*)(const SheetData& sheet, int r,
 // judge them.
 std::optional<FieldProblem> judgeRow(const TPayMoneyInfo& p, const QString& amountCell)
 {
-    if (p.Money <= Currency())
-        return FieldProblem{{}, QStringLiteral("金额必须大于0")};
-    if (HasMoreThanTwoDecimals(amountCell))
-        return FieldProblem{QStringLiteral("金额"), QStringLiteral("最多只能有两位小数")};
+    if (auto problem = RecordAmountProblem(amountCell))
+        return problem;
     return FirstPaymentProblem(p);
 }
 

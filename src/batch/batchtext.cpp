@@ -2,29 +2,23 @@
 
 #include "batch/paymentcheck.h"
 
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/savefile.h"
 #include "records/amounts.h"
 #include "shell/datamain.h"
-
-#include <QFileInfo>
 
 QByteArray BatchTextBytes(const PaymentList& batch)
 {
     return PaymentLinesBytes(batch);
 }
 
-QString BatchLogName(const QString& exportPath)
-{
-    const QString name = QFileInfo(exportPath).fileName();
-    return name.left(qMax<qsizetype>(0, name.size() - 4)) + QStringLiteral(".xml");
-}
-
 bool ExportBatchText(const BatchModel& model, const QString& path, const TDataMain& data, QString* error)
 {
     if (!SaveFileAtomically(path, BatchTextBytes(model.Batch), error))
         return false;
-    return model.save(data.BatchLogFile(BatchLogName(path)), error);
+    return WriteBatchLog(data.BatchLogFile(BatchLogName(path)), model, LogKind::Export, LogOutcome::Unknown,
+                         Now(), {}, error);
 }
 
 std::optional<FieldProblem> ReadRecordLineShape(const QString& line, TPayMoneyInfo& payment)
@@ -34,11 +28,10 @@ std::optional<FieldProblem> ReadRecordLineShape(const QString& line, TPayMoneyIn
         return FieldProblem{{}, QStringLiteral("字段不足14项")};
     if (items > MaxLineItems)
         return FieldProblem{{}, QStringLiteral("字段多于17项，某个字段含有分隔符“|”")};
-    if (!payment.FromLine(line))
-        return FieldProblem{{}, QStringLiteral("金额必须大于0")};
     // The amount as written: a fraction beyond the cent may have been rounded away when read.
-    if (HasMoreThanTwoDecimals(line.section(u'|', 11, 11)))
-        return FieldProblem{QStringLiteral("金额"), QStringLiteral("最多只能有两位小数")};
+    if (auto problem = RecordAmountProblem(line.section(u'|', 11, 11)))
+        return problem;
+    payment.FromLine(line); // its items and its amount are checked above
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/batchlog.h"
 #include "batch/batchmodel.h"
 #include "books/paymentfiles.h"
 
@@ -16,11 +17,7 @@ class TDataMain;
 // lines make the file part of the online submission.
 QByteArray BatchTextBytes(const PaymentList& batch);
 
-// The batch log kept beside each export: the export's file name without its directory and its
-// last four characters (the ".txt"), + ".xml".
-QString BatchLogName(const QString& exportPath);
-
-// Writes the export file and its batch log copy.
+// Writes the export file and its batch log copy, marked with the batch and the time.
 bool ExportBatchText(const BatchModel& model, const QString& path, const TDataMain& data,
                      QString* error = nullptr);
 

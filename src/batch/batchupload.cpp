@@ -89,6 +89,14 @@ std::optional<MessageRequest> CheckBeforeSubmit(const BatchModel& model, const Q
     return std::nullopt;
 }
 
+std::vector<int> UploadOutcome::refusedRows() const
+{
+    std::vector<int> rows;
+    for (const TFailBat& record : failed)
+        rows.push_back(record.SeqNo.toInt());
+    return rows;
+}
+
 TFailBat FailBatFromText(const QString& text)
 {
     QStringList parts = text.split(u'|');
@@ -111,6 +119,8 @@ UploadOutcome ReadUploadReply(pugi::xml_node root, int tradeType)
         return outcome;
     }
     if (const pugi::xml_node list = root.child("ERRITEMLIST")) {
+        // The records not listed may have been taken, in the older family too.
+        outcome.result = LogOutcome::Partly;
         outcome.failPanel = UploadOutcome::Panel::Show;
         outcome.sumText = QStringLiteral("合计笔数：") + ChildText(root, u"ITEMNUM");
         outcome.failed = failedRecords(list);
@@ -129,6 +139,7 @@ UploadOutcome ReadUploadReply(pugi::xml_node root, int tradeType)
     }
     outcome.failPanel = UploadOutcome::Panel::Hide;
     if (root.child("ITEMNUM")) {
+        outcome.result = LogOutcome::Accepted;
         outcome.boxes.append(box(
             Caption::hint(), countsText(QStringLiteral("单据提交成功"), ChildText(root, u"ITEMNUM"), root),
             DialogIcon::Information));

@@ -3,6 +3,7 @@
 #include "batch/batchmodel.h"
 
 #include "platform/dialogs.h"
+#include "records/paymentlog.h"
 
 #include <QByteArray>
 #include <QList>
@@ -45,7 +46,11 @@ struct UploadOutcome
     Panel failPanel = Panel::Keep;
     QString sumText; // the panel's count line
     FailList failed;
-    QList<MessageRequest> boxes; // shown in this order
+    QList<MessageRequest> boxes;             // shown in this order
+    LogOutcome result = LogOutcome::Unknown; // for the submission's log
+
+    // The 1-based positions the bank refused.
+    std::vector<int> refusedRows() const;
 };
 
 // Reads a reply that passed the envelope check. root is ROOT; a null root is the reading error.

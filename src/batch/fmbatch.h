@@ -53,6 +53,8 @@ private:
     // Shows the issues, when there are any; true when the batch may go on.
     bool CheckBatch(const std::vector<PreflightIssue>& issues);
     void Submit(const QString& password);
+    // The customer's trade type for the spreadsheet layout; -1 (the reason shown) when not known.
+    int SheetTradeType();
     void ShowOutcome(const UploadOutcome& outcome);
     void ShowFailPanel();
 

@@ -9,12 +9,14 @@
 #include "platform/spreadsheet.h"
 #include "server/request.h"
 #include "shell/datamain.h"
+#include "shell/disabledwhile.h"
+#include "shell/formmain.h"
 #include "shell/session.h"
 
 void TFormBatch::actExportExecute()
 {
     // A file the bank would read wrongly is not written at all.
-    if (!CheckBatch(BlockingIssues(PreflightCheck(m_list.Batch, DataMain()))))
+    if (!CheckBatch(BlockingIssues(PreflightCheck(m_list, DataMain()))))
         return;
     const QString path = AskTextExportPath();
     if (path.isEmpty())
@@ -30,13 +32,30 @@ void TFormBatch::ExportExcel()
         Warn(QStringLiteral("当前没有数据可以导出,请先更新数据!"), Caption::system());
         return;
     }
+    // The layout follows the trade type: a guess could give the bank a layout it does not read
+    // for this customer.
+    const int tradeType = SheetTradeType();
+    if (tradeType == -1)
+        return;
     const QString path = AskSheetExportPath();
     if (path.isEmpty())
         return;
-    // Offline there is no session to ask with: the trade type known from the last logon serves.
-    const int tradeType = Session().Online ? QueryTradeType() : Session().TradeType;
     if (!WriteWorkbook(path, BatchSheetRows(m_list.Batch, tradeType)))
         Warn(QStringLiteral("连接到EXCEL文件失败!"), Caption::system());
+}
+
+int TFormBatch::SheetTradeType()
+{
+    // Offline the trade type known from the last logon serves; never known, it is asked for as a
+    // submission asks, after a logon when needed.
+    if (!Session().Online && Session().TradeType != -1)
+        return Session().TradeType;
+    if (!Session().Online && FormMain())
+        FormMain()->btnEnterClick();
+    if (!Session().Online)
+        return -1;
+    const TRequestGuard busy(this);
+    return QueryTradeType();
 }
 
 void TFormBatch::actImportExecute()

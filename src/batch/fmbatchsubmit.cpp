@@ -1,7 +1,9 @@
 // The online submission of the batch screen.
+#include "batch/batchlog.h"
 #include "batch/batchupload.h"
 #include "batch/fmbatch.h"
 #include "batch/preflight.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "server/logon.h"
 #include "server/request.h"
@@ -29,7 +31,7 @@ void TFormBatch::actSubmitExecute()
     QString password = edtPwd->text();
     const auto submitChecked = [&] {
         // The whole batch is checked before the password is: the clerk mends the batch first.
-        if (!m_list.isEmpty() && !CheckBatch(PreflightCheck(m_list.Batch, DataMain())))
+        if (!m_list.isEmpty() && !CheckBatch(PreflightCheck(m_list, DataMain())))
             return;
         if (const auto problem = CheckBeforeSubmit(m_list, password)) {
             Dialogs().message(*problem);
@@ -48,18 +50,31 @@ void TFormBatch::actSubmitExecute()
 void TFormBatch::Submit(const QString& password)
 {
     const TRequestGuard busy(this);
+    const int tradeType = QueryTradeType();
+    // The query has shown why it failed; guessing the older family would send the batch
+    // where this customer's batches do not go.
+    if (tradeType == -1)
+        return;
+    const QDateTime now = Now();
+    SubmissionLog log(m_list, DataMain().BatchLogFile(SubmissionLogName(now)), now);
+    QString error;
+    if (!log.Begin(&error)) {
+        ShowError(QStringLiteral("无法记录本次提交，未提交：") + error);
+        return;
+    }
+    const UploadRoute route = UploadRouteFor(tradeType);
     try {
-        const int tradeType = QueryTradeType();
-        // The query has shown why it failed; guessing the older family would send the batch
-        // where this customer's batches do not go.
-        if (tradeType == -1)
-            return;
-        const UploadRoute route = UploadRouteFor(tradeType);
         const ReplyDocument reply = PostRequest(route.path, UploadHeaders(),
                                                 UploadBody(m_list.Batch, password, route.txCode, Session()));
-        ShowOutcome(ReadUploadReply(reply.Root(), tradeType));
-    } catch (const EResponseError& error) {
-        ShowError(error.Message());
+        const UploadOutcome outcome = ReadUploadReply(reply.Root(), tradeType);
+        log.Finish(outcome.result, outcome.refusedRows());
+        ShowOutcome(outcome);
+    } catch (const EReplyLost&) {
+        // The log keeps the attempt as unknown: a second submission asks first.
+        ShowError(LostReplyMessage(QStringLiteral("交易流水联机查询")));
+    } catch (const EResponseError& failure) {
+        log.Finish(LogOutcome::Refused);
+        ShowError(failure.Message());
     }
 }
 

@@ -32,6 +32,17 @@ std::optional<PaymentEntryProblem> CheckPaymentEntry(const TPayerInfo& payer, co
 std::vector<FieldProblem> PaymentRuleProblems(const TPayMoneyInfo& payment);
 std::optional<FieldProblem> FirstPaymentProblem(const TPayMoneyInfo& payment);
 
+// The payment dialog's rules of who may pay whom, which a payment imported or kept from an
+// earlier run has not met: a 澄行 payee that is the paying account itself, and an authorised
+// payer paying an account that is not signed. Both refused, in that order.
+bool PaysItsOwnAccount(const TPayerInfo& payer, const TPayeeInfo& payee);
+bool AuthorisedPaysUnsigned(const TPayerInfo& payer, const TPayeeInfo& payee);
+std::vector<FieldProblem> PartyRuleProblems(const TPayMoneyInfo& payment);
+
+// The amount of a record line or a spreadsheet cell as written: nullopt when it is above 0 in
+// whole cents. More than 13 integer digits is too large for any amount.
+std::optional<FieldProblem> RecordAmountProblem(QStringView text);
+
 // The text of a refused field in a box: "用途含有分隔符“|”，请修改!".
 QString FieldProblemMessage(const FieldProblem& problem);
 

@@ -1,47 +1,31 @@
 #include "batch/preflight.h"
 
+#include "batch/batchlog.h"
 #include "batch/paymentcheck.h"
 #include "platform/clock.h"
-#include "platform/gbk.h"
+#include "records/separatorbytes.h"
 #include "shell/datamain.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
 const QString kDuplicateField = QStringLiteral("收款账号、金额");
-
-PaymentKey keyOf(const TPayMoneyInfo& payment)
-{
-    return {payment.Payee.RcvAccNo, payment.Money.units()};
-}
-
-// Only the payee account and the amount of each payment are wanted. The GBK bytes are parsed as
-// they are (no GBK byte equals "<", "&", ">" or a quote), and only the account is decoded.
-std::vector<PaymentKey> logKeys(const QByteArray& bytes)
-{
-    std::vector<PaymentKey> keys;
-    pugi::xml_document document;
-    document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_minimal, pugi::encoding_utf8);
-    for (pugi::xml_node item : document.document_element().children("PayInfo")) {
-        const char* accNo = item.child("PayeeList").child_value("RcvAccNo");
-        const std::optional<Currency> money = Currency::parse(QString::fromLatin1(item.child_value("Money")));
-        keys.push_back({Gbk::decode(QByteArrayView(accNo)), money.value_or(Currency()).units()});
-    }
-    return keys;
-}
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 void addRuleIssues(std::vector<PreflightIssue>& issues, const PaymentList& batch)
 {
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        for (FieldProblem& problem : PaymentRuleProblems(batch[i]))
+        std::vector<FieldProblem> problems = PaymentRuleProblems(batch[i]);
+        std::vector<FieldProblem> party = PartyRuleProblems(batch[i]);
+        problems.insert(problems.end(), std::make_move_iterator(party.begin()),
+                        std::make_move_iterator(party.end()));
+        for (FieldProblem& problem : problems)
             issues.push_back({int(i) + 1, std::move(problem.field), std::move(problem.reason), true});
     }
     if (batch.size() > std::size_t(BatchModel::Limit))
@@ -66,85 +50,113 @@ void addPayerWarnings(std::vector<PreflightIssue>& issues, const PaymentList& ba
     }
 }
 
-bool isOwnExport(const RecentBatchLog& log, const std::vector<PaymentKey>& keys)
+// A bank whose reader splits bytes would take these fields apart; the client's own readers do
+// not. A value is named once, at its first payment: a payer's name would otherwise fill the list.
+void addHiddenSeparatorWarnings(std::vector<PreflightIssue>& issues, const PaymentList& batch)
 {
-    return log.keys == keys;
-}
-
-void addDuplicateWarnings(std::vector<PreflightIssue>& issues, const PaymentList& batch,
-                          const std::vector<RecentBatchLog>& logs)
-{
-    std::vector<PaymentKey> keys;
-    keys.reserve(batch.size());
-    for (const TPayMoneyInfo& payment : batch)
-        keys.push_back(keyOf(payment));
-
-    QHash<PaymentKey, const QString*> logged;
-    for (const RecentBatchLog& log : logs) {
-        if (isOwnExport(log, keys))
-            continue;
-        for (const PaymentKey& key : log.keys) {
-            if (!logged.contains(key))
-                logged.insert(key, &log.name);
+    struct Seen
+    {
+        std::size_t issue;
+        int payments;
+    };
+    QHash<QString, Seen> seen; // by field name and value
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const TPayMoneyInfo& payment = batch[i];
+        const auto payerFields = PayerLineFields(payment.Payer);
+        const auto payeeFields = PayeeLineFields(payment.Payee);
+        const LineField usage{u"用途", &payment.Usage};
+        for (const std::span<const LineField> fields :
+             {std::span<const LineField>(payerFields), std::span<const LineField>(payeeFields),
+              std::span<const LineField>(&usage, 1)}) {
+            for (const LineField& field : fields) {
+                const QString name = QString::fromUtf16(field.name);
+                if (const auto known = seen.find(name + u'\n' + *field.text); known != seen.end()) {
+                    ++known->payments;
+                } else if (QString reason = HiddenSeparatorProblem(*field.text); !reason.isEmpty()) {
+                    seen.insert(name + u'\n' + *field.text, {issues.size(), 1});
+                    issues.push_back({int(i) + 1, name, std::move(reason), false});
+                }
+            }
         }
     }
+    for (const Seen& value : std::as_const(seen)) {
+        if (value.payments > 1)
+            issues[value.issue].reason += QStringLiteral("（本批共%1笔）").arg(value.payments);
+    }
+}
 
+void addDuplicatesInBatch(std::vector<PreflightIssue>& issues, const std::vector<PaymentKey>& keys)
+{
     QHash<PaymentKey, int> firstRow;
     firstRow.reserve(qsizetype(keys.size()));
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const int row = int(i) + 1;
         if (const auto earlier = firstRow.constFind(keys[i]); earlier != firstRow.cend())
-            issues.push_back({row, kDuplicateField, QStringLiteral("与第%1笔相同").arg(*earlier), false});
+            issues.push_back({row, kDuplicateField, {}, false, *earlier});
         else
             firstRow.insert(keys[i], row);
-        if (const auto log = logged.constFind(keys[i]); log != logged.cend())
-            issues.push_back(
-                {row, kDuplicateField,
-                 QStringLiteral("与%1天内的批次记录“%2”中的一笔相同").arg(DuplicateWindowDays).arg(**log),
-                 false});
+    }
+}
+
+QString earlierPaymentText(const PaymentLog& log)
+{
+    const QString time = log.time.toString(kTimeFormat);
+    if (log.kind == LogKind::Export)
+        return QStringLiteral("与%1导出的批次记录“%2”中的一笔相同").arg(time, log.name);
+    return QStringLiteral("与%1提交（%2）的一笔相同").arg(time, OutcomeText(log.outcome));
+}
+
+QString sameBatchText(const PaymentLog& log)
+{
+    const QString text = QStringLiteral("本批与%1提交的一批完全相同").arg(log.time.toString(kTimeFormat));
+    if (log.outcome == LogOutcome::Unknown)
+        return text + QStringLiteral("，那次提交结果未知，银行可能已经收到：请先在“交易流水联机查询”中查看，"
+                                     "确认未入账后再提交");
+    return text + QStringLiteral("（%1），再次提交将重复付款").arg(OutcomeText(log.outcome));
+}
+
+void addDuplicatesInLogs(std::vector<PreflightIssue>& issues, const PaymentList& batch,
+                         const std::vector<PaymentKey>& keys, const BatchHistory& history)
+{
+    const PaymentLog* sameBatch =
+        SameLinesSentBefore(BatchLinesDigest(batch), history.logs, history.batchId, history.today);
+    if (sameBatch)
+        issues.push_back({0, {}, sameBatchText(*sameBatch), false});
+    for (const EarlierPayment& earlier :
+         FindEarlierPayments(keys, history.logs, history.batchId, history.today)) {
+        // Said once for the whole batch.
+        if (earlier.log != sameBatch)
+            issues.push_back({earlier.row, kDuplicateField, earlierPaymentText(*earlier.log), false});
     }
 }
 
 } // namespace
 
-size_t qHash(const PaymentKey& key, size_t seed)
+BatchHistory RecentHistory(const TDataMain& data, const QString& batchId)
 {
-    return qHashMulti(seed, key.rcvAccNo, key.units);
-}
-
-std::vector<RecentBatchLog> ReadRecentBatchLogs(const QString& logDir, QDate since)
-{
-    std::vector<RecentBatchLog> logs;
-    const QFileInfoList files =
-        QDir(logDir).entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
-    for (const QFileInfo& info : files) {
-        if (info.lastModified().date() < since)
-            continue;
-        QFile file(info.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            logs.push_back({info.fileName(), logKeys(file.readAll())});
-    }
-    return logs;
+    const QDate today = Today();
+    return {ReadBatchLogs(data.BatchLogFile({}), today), batchId, today};
 }
 
 std::vector<PreflightIssue> PreflightCheck(const PaymentList& batch, const PayerList& payerBook,
-                                           const std::vector<RecentBatchLog>& logs)
+                                           const BatchHistory& history)
 {
     std::vector<PreflightIssue> issues;
     addRuleIssues(issues, batch);
     addPayerWarnings(issues, batch, payerBook);
-    addDuplicateWarnings(issues, batch, logs);
+    addHiddenSeparatorWarnings(issues, batch);
+    const std::vector<PaymentKey> keys = BatchKeys(batch);
+    addDuplicatesInBatch(issues, keys);
+    addDuplicatesInLogs(issues, batch, keys, history);
     std::stable_sort(issues.begin(), issues.end(), [](const PreflightIssue& a, const PreflightIssue& b) {
         return a.row != b.row ? a.row < b.row : a.blocking > b.blocking;
     });
     return issues;
 }
 
-std::vector<PreflightIssue> PreflightCheck(const PaymentList& batch, const TDataMain& data)
+std::vector<PreflightIssue> PreflightCheck(const BatchModel& model, const TDataMain& data)
 {
-    // Today and the six days before it.
-    const QDate since = Today().addDays(1 - DuplicateWindowDays);
-    return PreflightCheck(batch, data.PayerBook, ReadRecentBatchLogs(data.BatchLogFile({}), since));
+    return PreflightCheck(model.Batch, data.PayerBook, RecentHistory(data, model.BatchId));
 }
 
 bool HasBlockingIssue(const std::vector<PreflightIssue>& issues)
@@ -161,6 +173,18 @@ std::vector<PreflightIssue> BlockingIssues(const std::vector<PreflightIssue>& is
     return blocking;
 }
 
+QString BatchPositionName(int row)
+{
+    return QStringLiteral("第%1笔").arg(row);
+}
+
+QString PreflightReason(const PreflightIssue& issue, const RowName& name)
+{
+    if (issue.sameAsRow > 0)
+        return QStringLiteral("与") + name(issue.sameAsRow) + QStringLiteral("相同");
+    return issue.reason;
+}
+
 QStringList PreflightColumnTitles()
 {
     return {QStringLiteral("行"), QStringLiteral("类别"), QStringLiteral("字段"), QStringLiteral("问题")};
@@ -168,12 +192,14 @@ QStringList PreflightColumnTitles()
 
 QStringList PreflightCells(const PreflightIssue& issue)
 {
-    return {QString::number(issue.row), issue.blocking ? QStringLiteral("错误") : QStringLiteral("警告"),
-            issue.field, issue.reason};
+    return {issue.row > 0 ? QString::number(issue.row) : QStringLiteral("整批"),
+            issue.blocking ? QStringLiteral("错误") : QStringLiteral("警告"), issue.field,
+            PreflightReason(issue)};
 }
 
-QString PreflightLine(int number, const PreflightIssue& issue)
+QString PreflightLine(int number, const PreflightIssue& issue, const RowName& name)
 {
-    return QString::number(number) + QStringLiteral(": ") +
-           (issue.blocking ? QString() : QStringLiteral("警告: ")) + issue.field + issue.reason;
+    return (issue.row > 0 ? QString::number(number) + QStringLiteral(": ") : QString()) +
+           (issue.blocking ? QString() : QStringLiteral("警告: ")) + issue.field +
+           PreflightReason(issue, name);
 }

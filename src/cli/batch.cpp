@@ -1,12 +1,15 @@
+#include "batch/batchlog.h"
 #include "batch/batchsheet.h"
 #include "batch/preflight.h"
 #include "cli/commands.h"
+#include "platform/clock.h"
 #include "platform/savefile.h"
 #include "shell/datadir.h"
 #include "shell/datamain.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -15,6 +18,21 @@ namespace {
 QString itemProblem(int number, const QString& reason)
 {
     return QString::number(number) + QStringLiteral(": ") + reason;
+}
+
+// The batch logs a file is checked against. The file's own export log, when it is one, names the
+// batch that wrote the file: that batch's exports are no earlier payments.
+BatchHistory historyOf(const QString& path, const TDataMain& data)
+{
+    BatchHistory history = RecentHistory(data, {});
+    const auto own = std::find_if(history.logs.begin(), history.logs.end(), [&path](const PaymentLog& log) {
+        return log.kind == LogKind::Export && log.name == BatchLogName(path);
+    });
+    if (own != history.logs.end()) {
+        history.batchId = own->batchId;
+        history.logs.erase(own); // also when an older version wrote it without naming its batch
+    }
+    return history;
 }
 
 // Prints the problems of a batch text file: first each line whose shape the import refuses,
@@ -45,13 +63,17 @@ int checkFile(const QString& path, const std::optional<QString>& dataDir)
         lineOf.push_back(line.number);
     }
     const std::vector<PreflightIssue> issues =
-        data ? PreflightCheck(batch, *data) : PreflightCheck(batch, PayerList(), {});
+        data ? PreflightCheck(batch, data->PayerBook, historyOf(path, *data))
+             : PreflightCheck(batch, PayerList(), {{}, {}, Today()});
+    const RowName lineName = [&lineOf](int row) {
+        return QStringLiteral("第%1行").arg(lineOf[std::size_t(row - 1)]);
+    };
     for (const PreflightIssue& issue : issues) {
         // Without books every payer would be missing from them.
         if (!data && !issue.blocking && issue.field == u"付款账号")
             continue;
-        const int number = lineOf[std::size_t(issue.row - 1)];
-        report[number].append(PreflightLine(number, issue));
+        const int number = issue.row > 0 ? lineOf[std::size_t(issue.row - 1)] : 0;
+        report[number].append(PreflightLine(number, issue, lineName));
         blocked |= issue.blocking;
     }
     for (const auto& [number, lines] : report) {

@@ -1,5 +1,8 @@
 #include "fiscal/certpayfiles.h"
 
+#include "fiscal/fiscalchecks.h"
+#include "records/separatorbytes.h"
+
 #include "platform/gbk.h"
 #include "platform/spreadsheet.h"
 #include "records/amounts.h"
@@ -92,6 +95,18 @@ QString UnencodableCertPayProblem(const CertPayments& payments)
         }
     }
     return {};
+}
+
+QString HiddenSeparatorCertPayWarning(const CertPayments& payments)
+{
+    const auto fieldsOf = [&payments](int row) {
+        std::vector<NamedText> fields;
+        for (const EntryField<TUserInput>& field : CertPayFields())
+            fields.push_back({QString::fromUtf16(field.label), payments[std::size_t(row - 1)].*field.member});
+        return fields;
+    };
+    return FirstHiddenSeparatorWarning(
+        int(payments.size()), fieldsOf, [](int row) { return QStringLiteral("第%1笔支付").arg(row); }, u"|");
 }
 
 QList<QStringList> CertPaySheetRows(const CertPayments& payments)

@@ -21,6 +21,10 @@ QByteArray CertPayTextBytes(const CertPayments& payments);
 // The text file's lines travel in GBK: a character it cannot hold would reach the bank as "?".
 // The text telling the clerk which payment holds the first such character; empty when none.
 QString UnencodableCertPayProblem(const CertPayments& payments);
+// A reader that splits the line's bytes, not its characters, would shift the fields after a
+// character whose GBK bytes hold "|" (東 is 96 7C). The warning naming the first such payment,
+// field and character; empty when there is none.
+QString HiddenSeparatorCertPayWarning(const CertPayments& payments);
 
 // Text cells holding the 21 items of each payment's line.
 QList<QStringList> CertPaySheetRows(const CertPayments& payments);

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/savefile.h"
 #include "platform/spreadsheet.h"
+#include "records/separatorbytes.h"
 #include "shell/datamain.h"
 #include "shell/fmrowissues.h"
 
@@ -70,7 +71,7 @@ void TFormCertPay::actExportExecute()
         Warn(problem, Caption::hint());
         return;
     }
-    if (!ConfirmNotExportedBefore())
+    if (!ConfirmHiddenSeparator(HiddenSeparatorCertPayWarning(m_list.Payments)) || !ConfirmNotExportedBefore())
         return;
     const QString path = AskTextExportPath();
     if (path.isEmpty())

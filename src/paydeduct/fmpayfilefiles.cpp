@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/savefile.h"
 #include "platform/spreadsheet.h"
+#include "records/separatorbytes.h"
 #include "shell/datamain.h"
 
 #include <QDir>
@@ -157,6 +158,9 @@ bool TfmPayFile::ExportTo(const QString& path)
         warnSystem(problem.message);
         return false;
     }
+    if (!ConfirmHiddenSeparator(
+            HiddenSeparatorRecordsWarning(work.PayRecords, work.Template.columnNames(), work.Separator)))
+        return false;
     if (!SaveFileAtomically(path, *bytes, &error)) {
         warnSystem(error);
         return false;

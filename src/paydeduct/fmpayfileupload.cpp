@@ -1,6 +1,8 @@
 #include "paydeduct/fmpayfileupload.h"
 
 #include "paydeduct/fmdfdkqr.h"
+#include "paydeduct/recordline.h"
+#include "records/separatorbytes.h"
 #include "server/request.h"
 #include "shell/datamain.h"
 #include "shell/disabledwhile.h"
@@ -208,6 +210,10 @@ void TfmPayFileUpload::BitBtn2Click()
         return;
     }
     if (ReadyToSend && !ReadyToSend())
+        return;
+    const TPayDeductWork& work = DataMain().Work.PayDeduct;
+    if (!ConfirmHiddenSeparator(HiddenSeparatorRecordsWarning(work.PayRecords, work.Template.columnNames(),
+                                                              work.Template.ListSeparator)))
         return;
     RunShowingResponseErrors([&] { submit(choice); });
 }

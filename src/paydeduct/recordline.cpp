@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 #include "records/amounts.h"
+#include "records/separatorbytes.h"
 #include "records/xmlstore.h"
 #include "shell/zurevgridlogic.h"
 
@@ -65,6 +66,21 @@ bool IsPlainAmount(QStringView amount)
 std::optional<Currency> AmountValue(QStringView text)
 {
     return Currency::parse(text);
+}
+
+QString HiddenSeparatorRecordsWarning(const QStringList& records, const QStringList& titles,
+                                      QStringView separator)
+{
+    const auto fieldsOf = [&](int row) {
+        std::vector<NamedText> fields;
+        const QStringList cells = RecordFields(records[row - 1], separator);
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            fields.push_back(
+                {QStringLiteral("“%1”列").arg(titles.value(c, QString::number(c + 1))), cells[c]});
+        return fields;
+    };
+    return FirstHiddenSeparatorWarning(
+        int(records.size()), fieldsOf, [](int row) { return QStringLiteral("第%1行").arg(row); }, separator);
 }
 
 QStringList RecordFields(QStringView line, QStringView separator)

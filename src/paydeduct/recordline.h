@@ -56,6 +56,12 @@ struct TPayTotals
 };
 TPayTotals RowTotals(const QList<QStringList>& rows, int moneyColumn);
 
+// A reader that splits a record's bytes, not its characters, on the separator would shift the
+// cells after a character whose GBK bytes hold it (東 is 96 7C for "|"). The warning naming the
+// first such record, column and character; empty when there is none.
+QString HiddenSeparatorRecordsWarning(const QStringList& records, const QStringList& titles,
+                                      QStringView separator);
+
 // The exported text file: one record per line with CR LF between lines and none after the last;
 // blank records are left out; with the end sign each line gets one more separator. nullopt with
 // *problem set when a record holds a character GBK cannot hold.

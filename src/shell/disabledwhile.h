@@ -9,28 +9,20 @@
 #include <initializer_list>
 
 // Widgets disabled for as long as something runs, however it ends (a return or an exception).
-// A widget deleted meanwhile is skipped when the others are enabled again.
+// Guards nest: a widget held off by several of them is enabled again only when the last one
+// ends, and only when it was enabled before the first began. A request that starts another
+// (a logon run from a screen's request) therefore never switches its caller's window back on.
+// A widget deleted meanwhile is skipped when the others are released.
 class DisabledWhile
 {
 public:
-    DisabledWhile(std::initializer_list<QWidget*> widgets)
-    {
-        for (QWidget* widget : widgets) {
-            if (widget) {
-                widget->setEnabled(false);
-                m_widgets.append(widget);
-            }
-        }
-    }
-    ~DisabledWhile()
-    {
-        for (const QPointer<QWidget>& widget : m_widgets) {
-            if (widget)
-                widget->setEnabled(true);
-        }
-    }
+    DisabledWhile(std::initializer_list<QWidget*> widgets);
+    ~DisabledWhile();
     DisabledWhile(const DisabledWhile&) = delete;
     DisabledWhile& operator=(const DisabledWhile&) = delete;
+
+    // How many guards hold the widget off now; 0 when none.
+    static int Holds(const QWidget& widget);
 
 private:
     QList<QPointer<QWidget>> m_widgets;

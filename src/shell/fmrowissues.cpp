@@ -79,7 +79,8 @@ TFormRowIssues::TFormRowIssues(const Texts& texts, const std::vector<RowIssue>& 
 
 void TFormRowIssues::RowDoubleClicked(int tableRow)
 {
-    if (tableRow < 0 || std::size_t(tableRow) >= m_issues.size())
+    // A problem of the list as a whole (row 0) has no row to select.
+    if (tableRow < 0 || std::size_t(tableRow) >= m_issues.size() || m_issues[std::size_t(tableRow)].row == 0)
         return;
     m_chosenRow = m_issues[std::size_t(tableRow)].row;
     reject();

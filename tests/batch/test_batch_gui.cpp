@@ -1,6 +1,7 @@
 #include "batchfixture.h"
 #include "entrydriver.h"
 
+#include "batch/batchlog.h"
 #include "batch/batchtext.h"
 #include "batch/batchupload.h"
 #include "batch/fmbatch.h"
@@ -28,6 +29,8 @@
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -99,10 +102,27 @@ protected:
         return find<QLabel>("StatusCount")->text() + u' ' + find<QLabel>("StatusTotal")->text();
     }
 
-    void submit(const QString& password)
+    // The payer 東方誠信 has a character whose GBK bytes hold "|": every submission is warned and
+    // passes with 继续, unless the test plays the pre-flight list itself.
+    enum class Preflight
+    {
+        Continue,
+        Scripted,
+    };
+    void submit(const QString& password, Preflight preflight = Preflight::Continue)
     {
         find<QLineEdit>("edtPwd")->setText(password);
         dialogs.clear();
+        std::optional<ModalScript<TFormPreflight>> pass;
+        if (preflight == Preflight::Continue)
+            pass.emplace(
+                [](TFormPreflight& d) {
+                    if (auto* go = d.findChild<QPushButton*>(u"btnContinue"_s))
+                        QTest::mouseClick(go, Qt::LeftButton);
+                    else
+                        d.reject();
+                },
+                ModalScript<TFormPreflight>::Expect::Optional);
         trigger("actSubmit");
         EXPECT_TRUE(find<QLineEdit>("edtPwd")->text().isEmpty());
         EXPECT_TRUE(screen->isEnabled());
@@ -200,12 +220,17 @@ TEST_F(BatchScreenTest, ClerkEntersExportsImportsAndSubmits)
     EXPECT_EQ(dialogs.shown().last().text, u"是否确定删除选定的单据?");
     EXPECT_TRUE(screen->Model().Failed.empty());
     {
-        // The two payments left were in the exported batch: the pre-flight check asks once.
+        // The two payments left went out with the partly refused submission: the pre-flight
+        // check names it for each, beside the payer's name, and asks once.
         ModalScript<TFormPreflight> confirm([](TFormPreflight& d) {
-            EXPECT_EQ(d.findChild<QTableWidget*>(u"grdIssues"_s)->rowCount(), 2);
+            auto* grid = d.findChild<QTableWidget*>(u"grdIssues"_s);
+            ASSERT_EQ(grid->rowCount(), 3);
+            EXPECT_TRUE(grid->item(0, 3)->text().startsWith(u"含有“東”"));
+            EXPECT_TRUE(grid->item(1, 3)->text().endsWith(u"提交（部分被拒）的一笔相同"));
+            EXPECT_EQ(grid->item(2, 0)->text(), u"2");
             QTest::mouseClick(d.findChild<QPushButton*>(u"btnContinue"_s), Qt::LeftButton);
         });
-        submit(u"pay12345"_s);
+        submit(u"pay12345"_s, Preflight::Scripted);
     }
     EXPECT_EQ(
         dialogs.texts(),
@@ -278,6 +303,8 @@ TEST_F(BatchScreenTest, SpreadsheetExportReadsBackThroughTheImport)
         entry::enter(d, u"6222000033334444"_s, u"6222000011112222"_s, u"调拨"_s, u"0.5"_s);
     });
     const QString entered = lines();
+    // The long layout, known from an earlier logon: it carries every field of the record line.
+    Session().TradeType = 0;
     for (const QString& name : {u"批量.xls"_s, u"批量.xlsx"_s}) {
         SCOPED_TRACE(name.toStdString());
         dialogs.saveFile(dir.file(name));
@@ -412,16 +439,17 @@ TEST_F(BatchScreenTest, PreflightListsTheWholeBatchBeforeThePassword)
     {
         ModalScript<TFormPreflight> look([](TFormPreflight& d) {
             auto* grid = d.findChild<QTableWidget*>(u"grdIssues"_s);
-            ASSERT_EQ(grid->rowCount(), 2);
-            EXPECT_EQ(grid->item(0, 0)->text() + grid->item(0, 2)->text() + grid->item(0, 3)->text(),
+            ASSERT_EQ(grid->rowCount(), 3);
+            EXPECT_EQ(grid->item(0, 1)->text(), u"警告"); // the payer's 東
+            EXPECT_EQ(grid->item(1, 0)->text() + grid->item(1, 2)->text() + grid->item(1, 3)->text(),
                       u"2收款账户名称含有分隔符“|”");
-            EXPECT_EQ(grid->item(1, 3)->text(), u"含有控制字符");
+            EXPECT_EQ(grid->item(2, 3)->text(), u"含有控制字符");
             EXPECT_EQ(d.findChild<QPushButton*>(u"btnContinue"_s), nullptr);
             const QPoint cell = grid->visualItemRect(grid->item(1, 0)).center();
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
         });
-        submit(u"12345"_s); // the password is not even looked at
+        submit(u"12345"_s, Preflight::Scripted); // the password is not even looked at
     }
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_EQ(find<TZurevGrid>("Grid")->Row() - find<TZurevGrid>("Grid")->FixedRows(), 1);
@@ -442,17 +470,17 @@ TEST_F(BatchScreenTest, PreflightListsTheWholeBatchBeforeThePassword)
     screen->show();
     {
         ModalScript<TFormPreflight> cancel([](TFormPreflight& d) {
-            EXPECT_EQ(d.findChild<QTableWidget*>(u"grdIssues"_s)->item(0, 3)->text(), u"与第1笔相同");
+            EXPECT_EQ(d.findChild<QTableWidget*>(u"grdIssues"_s)->item(1, 3)->text(), u"与第1笔相同");
             QTest::mouseClick(d.findChild<QPushButton*>(u"btnCancel"_s), Qt::LeftButton);
         });
-        submit(u"pay12345"_s);
+        submit(u"pay12345"_s, Preflight::Scripted);
     }
     EXPECT_EQ(logons, 0);
     {
         ModalScript<TFormPreflight> go([](TFormPreflight& d) {
             QTest::mouseClick(d.findChild<QPushButton*>(u"btnContinue"_s), Qt::LeftButton);
         });
-        submit(u"pay12345"_s);
+        submit(u"pay12345"_s, Preflight::Scripted);
     }
     EXPECT_EQ(logons, 1);
     EXPECT_EQ(bank->received(u"NN1310"_s).count, 1);
@@ -564,4 +592,76 @@ TEST(SaveDialog, TheOverwriteQuestionSeesTheNameWithItsSuffix)
         EXPECT_TRUE(asked.contains(u"name.txt")) << qUtf8Printable(asked);
         EXPECT_EQ(chosen, answer == QMessageBox::Yes ? dir.file(u"name.txt"_s) : QString());
     }
+}
+
+// A bank that reads the whole upload and hangs up may have taken it: the clerk is told where to
+// look before sending again, the attempt stays in the log as unknown, and sending the same batch
+// again asks first, naming that attempt.
+TEST_F(BatchScreenTest, ALostReplyIsSaidPlainlyAndTheSameBatchAsksBeforeGoingAgain)
+{
+    newPayment([](TFormDefMoney& d) {
+        entry::enter(d, u"6222000011112222"_s, u"6222111100001111"_s, u"货款"_s, u"10"_s);
+    });
+    logOn();
+    bank->setFault(u"NN1310"_s, u"hang-up"_s);
+    submit(u"pay12345"_s);
+    EXPECT_EQ(bank->received(u"NN1310"_s).count, 1);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].caption, u"错误");
+    EXPECT_EQ(dialogs.shown()[0].text, LostReplyMessage(u"交易流水联机查询"_s));
+    const std::vector<PaymentLog> logs = ReadBatchLogs(data->BatchLogFile({}), Today());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].kind, LogKind::Submission);
+    EXPECT_EQ(OutcomeText(logs[0].outcome), u"结果未知");
+    EXPECT_EQ(logs[0].batchId, screen->Model().BatchId);
+
+    bank->clearFault(u"NN1310"_s);
+    {
+        ModalScript<TFormPreflight> look([&](TFormPreflight& d) {
+            auto* grid = d.findChild<QTableWidget*>(u"grdIssues"_s);
+            ASSERT_GE(grid->rowCount(), 1);
+            EXPECT_EQ(grid->item(0, 0)->text(), u"整批");
+            EXPECT_EQ(
+                grid->item(0, 3)->text(),
+                u"本批与"_s + logs[0].time.toString(u"yyyy-MM-dd HH:mm:ss"_s) +
+                    u"提交的一批完全相同，那次提交结果未知，银行可能已经收到：请先在“交易流水联机查询”中"
+                    u"查看，确认未入账后再提交"_s);
+            QTest::mouseClick(d.findChild<QPushButton*>(u"btnCancel"_s), Qt::LeftButton);
+        });
+        submit(u"pay12345"_s, Preflight::Scripted);
+    }
+    EXPECT_EQ(bank->received(u"NN1310"_s).count, 1);
+
+    // Sent and answered: the log says so, and the batch is known as paid.
+    submit(u"pay12345"_s);
+    EXPECT_EQ(bank->received(u"NN1310"_s).count, 2);
+    EXPECT_TRUE(dialogs.texts().value(0).startsWith(u"单据提交成功"));
+    const std::vector<PaymentLog> after = ReadBatchLogs(data->BatchLogFile({}), Today());
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[1].outcome, LogOutcome::Accepted);
+}
+
+// The spreadsheet's layout follows the trade type; unknown, nothing is written.
+TEST_F(BatchScreenTest, TheSpreadsheetExportStopsWithoutTheTradeType)
+{
+    newPayment([](TFormDefMoney& d) {
+        entry::enter(d, u"6222000011112222"_s, u"6222111100001111"_s, u"货款"_s, u"10"_s);
+    });
+    // Offline before any logon, and the logon cancelled.
+    main->Logon = [] {};
+    trigger("actExportExcel");
+    EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+
+    // Online, and the trade-type query fails: its error, and still no file.
+    main->Logon = [this] { logOn(); };
+    logOn();
+    Session().TradeType = -1;
+    bank->setFault(u"NC1001"_s, u"error"_s, u"0130Z0000999"_s, u"系统忙，请稍后再试"_s);
+    dialogs.clear();
+    trigger("actExportExcel");
+    EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(u"系统忙，请稍后再试"));
+    EXPECT_TRUE(screen->isEnabled());
+    EXPECT_TRUE(main->isEnabled());
 }

@@ -61,9 +61,11 @@ TEST_F(BatchModelTest, WorkFileKeepsTheBatchBetweenRuns)
     ASSERT_TRUE(model.save(path));
 
     const QByteArray bytes = dir.read(QStringLiteral("param/PayInfo.tmp"));
-    EXPECT_TRUE(bytes.startsWith(
-        "<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\"?>\r\n<PayInfoList><PayInfo>"
-        "<PayerList><PayAccNo>6222000011112222</PayAccNo>"));
+    // The batch's mark is an attribute: a reader of the element and its children is not disturbed.
+    const QByteArray head =
+        "<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\"?>\r\n<PayInfoList BatchId=\"" +
+        model.BatchId.toLatin1() + "\"><PayInfo><PayerList><PayAccNo>6222000011112222</PayAccNo>";
+    EXPECT_TRUE(bytes.startsWith(head));
     const QString text = Gbk::decode(bytes);
     EXPECT_TRUE(text.contains(u"</PayeeList><Usage>货款</Usage><Money>1234.5</Money></PayInfo>"));
     EXPECT_FALSE(text.contains(u"S1"));

@@ -42,8 +42,10 @@ TEST_F(BatchTextTest, ExportWritesRecordLinesInGbkWithItsBatchLog)
         "某银行广州分行营业部| | |0|20|01|货款|308|5810|\r\n"));
     EXPECT_EQ(dir.read(QStringLiteral("out/批量0412.txt")), expected);
     EXPECT_EQ(BatchLogName(path), u"批量0412.xml");
-    EXPECT_TRUE(
-        Gbk::decode(dir.read(QStringLiteral("BatchLog/批量0412.xml"))).contains(u"<PayInfoList><PayInfo>"));
+    // The batch in the work file's layout, marked as this batch's export.
+    const QString log = Gbk::decode(dir.read(QStringLiteral("BatchLog/批量0412.xml")));
+    EXPECT_TRUE(log.contains(u"<PayInfoList BatchId=\"" + model.BatchId + u"\" Kind=\"export\" Time=\""));
+    EXPECT_TRUE(log.contains(u"\"><PayInfo><PayerList>"));
 }
 
 TEST_F(BatchTextTest, ImportReadsUpToTheFirstEmptyLine)
@@ -146,6 +148,12 @@ TEST_F(BatchTextTest, LinesThatCannotBeRecordLinesAreRefusedWithTheirReason)
     EXPECT_EQ(RecordLineProblem(shifted), u"字段多于17项，某个字段含有分隔符“|”");
     EXPECT_EQ(RecordLineProblem(belowCent), u"金额最多只能有两位小数");
     EXPECT_EQ(RecordLineProblem(control), u"用途含有控制字符");
+    // Fourteen integer digits are too many for any amount, not an amount of 0.
+    QString tooLarge = good;
+    tooLarge.replace(QStringLiteral("|100|01|"), QStringLiteral("|12345678901234.5|01|"));
+    EXPECT_EQ(RecordLineProblem(tooLarge), u"金额过大，整数部分最多13位");
+    tooLarge.replace(QStringLiteral("|12345678901234.5|01|"), QStringLiteral("|1234567890123.5|01|"));
+    EXPECT_EQ(RecordLineProblem(tooLarge), QString());
     TPayMoneyInfo probe;
     EXPECT_FALSE(probe.FromLine(shifted));
 

@@ -269,6 +269,9 @@ TEST_F(CertPayScreen, ExportedFilesImportThroughTheScreen)
         SCOPED_TRACE(qPrintable(name));
         StartWith(payments);
         dialogs.saveFile(dir.file(name));
+        // The text file asks once about 東, whose GBK bytes hold "|".
+        if (name.endsWith(u".txt"))
+            dialogs.answer(DialogAnswer::Yes);
         // The same payments were exported a moment ago: the clerk passes the warning.
         ModalScript<TFormRowIssues> warned([](TFormRowIssues& list) { list.accept(); },
                                            ModalScript<TFormRowIssues>::Expect::Optional, 500);
@@ -366,6 +369,7 @@ TEST_F(CertPayScreen, SaveDialogsCarryTheirDefaultSuffix)
     StartWith({FullPayment(1)});
     dir.write(u"导出文件.txt"_s, "kept");
     dialogs.saveFile(dir.file(u"导出文件"_s));
+    dialogs.answer(DialogAnswer::Yes); // 東 holds "|" in its GBK bytes: asked once
     Trigger(*screen, u"actExport"_s);
     dialogs.saveFile(dir.file(u"表格"_s));
     Trigger(*screen, u"actExportExcel"_s);

@@ -2,6 +2,7 @@
 
 #include "batch/batchmodel.h"
 #include "batch/fmbatch.h"
+#include "batch/fmpreflight.h"
 #include "paydeduct/fmdfdkqr.h"
 #include "paydeduct/fmpayfile.h"
 #include "platform/gbk.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,10 @@ TEST_F(SecretsTest, NoPasswordOutlivesTheSession)
         auto* password = screen.findChild<QLineEdit*>(u"edtPwd"_s);
         ASSERT_TRUE(password);
         password->setText(kPayPassword);
+        // The payer's 東 holds "|" in its GBK bytes: the pre-flight list warns once, and the clerk goes on.
+        ModalScript<TFormPreflight> goOn([](TFormPreflight& d) {
+            QTest::mouseClick(d.findChild<QPushButton*>(u"btnContinue"_s), Qt::LeftButton);
+        });
         screen.findChild<QAction*>(u"actSubmit"_s)->trigger();
         EXPECT_TRUE(Session().Online);
         EXPECT_TRUE(password->text().isEmpty()) << "the edit is wiped after sending";

@@ -115,10 +115,14 @@ TEST_F(PayFileScreen, TemplateMadeConvertEditSaveExportAndRestoredOnReopen)
         EXPECT_FALSE(work().Exported);
 
         dialogs.saveFile(dir.file(u"代发.txt"_s));
+        // 東 is 96 7C in GBK: a reader that splits bytes on "|" would shift the record. Asked once.
+        dialogs.answer(DialogAnswer::Yes);
         trigger(screen, u"acOutport"_s);
+        EXPECT_TRUE(dialogs.shown().constLast().text.startsWith(u"第1行的“姓名”列含有“東”"));
         EXPECT_EQ(dir.read(u"代发.txt"_s), Gbk::encode(u"張東| |99|\r\n李四|6222002|20|"_s));
         EXPECT_TRUE(Gbk::decode(dir.read(u"dfdk/代发.xml"_s)).contains(u"<Record><姓名>張東</姓名>"));
         EXPECT_TRUE(work().Exported);
+        dialogs.clear();
         screen.close();
         EXPECT_TRUE(dialogs.shown().isEmpty()) << "exported records are not asked about";
         EXPECT_TRUE(work().PayRecords.isEmpty());

@@ -274,7 +274,7 @@ TEST_F(CertPayScreen, ExportedFilesImportThroughTheScreen)
             dialogs.answer(DialogAnswer::Yes);
         // The same payments were exported a moment ago: the clerk passes the warning.
         ModalScript<TFormRowIssues> warned([](TFormRowIssues& list) { list.accept(); },
-                                           ModalScript<TFormRowIssues>::Expect::Optional, 500);
+                                           ModalScript<TFormRowIssues>::Expect::Optional);
         Trigger(*screen, name.endsWith(u".txt") ? u"actExport"_s : u"actExportExcel"_s);
         dialogs.answer(DialogAnswer::Ok);
         Trigger(*screen, u"actClear"_s);

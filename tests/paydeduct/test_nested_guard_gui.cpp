@@ -62,7 +62,7 @@ TEST_F(NestedRequestGuard, TheMainWindowStaysOffUntilTheLastRequestEnds)
     });
     ModalScript<TFormShowUpdateMsg> notice(
         [](TFormShowUpdateMsg& shown) { shown.findChild<QPushButton*>(u"btn2"_s)->click(); },
-        ModalScript<TFormShowUpdateMsg>::Expect::Optional, 500);
+        ModalScript<TFormShowUpdateMsg>::Expect::Optional);
     screen->findChild<QRadioButton*>(u"rbPayMode1"_s)->click();
     sampler.stop();
 

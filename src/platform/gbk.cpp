@@ -88,6 +88,12 @@ public:
         return true;
     }
 
+    quint16 codeOf(QChar c) const
+    {
+        const quint16 code = m_fromUnicode[c.unicode()];
+        return code == kAmbiguous ? 0 : code;
+    }
+
     // True when the character surely has a GBK code; false means "ask ICU".
     bool knownEncodable(QChar c) const
     {
@@ -185,10 +191,22 @@ void encode(QStringView text, QByteArray& into)
 
 void decode(QByteArrayView bytes, QString& into)
 {
+    (void)decodeStrict(bytes, into);
+}
+
+bool decodeStrict(QByteArrayView bytes, QString& into)
+{
     if (tables().decode(bytes, into))
-        return;
-    QStringDecoder decoder(kCodec);
+        return true;
+    // Stateless, so that a lead byte at the end is an error rather than kept for more input.
+    QStringDecoder decoder(kCodec, QStringDecoder::Flag::Stateless);
     into = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+quint16 codeOf(QChar c)
+{
+    return tables().codeOf(c);
 }
 
 bool canEncode(QStringView text, qsizetype* badIndex)

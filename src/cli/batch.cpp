@@ -33,12 +33,12 @@ int checkFile(const QString& path, const std::optional<QString>& dataDir, TextEn
     std::vector<int> lineOf;
     bool blocked = false;
     QString unreadable;
-    const std::vector<NumberedLine> lines = ImportLines(file.readAll(), &unreadable, encoding);
+    const std::vector<NumberedLine> fileLines = ImportLines(file.readAll(), &unreadable, encoding);
     if (!unreadable.isEmpty()) {
         PrintErr(path + QStringLiteral(": ") + unreadable);
         return 2;
     }
-    for (const NumberedLine& line : lines) {
+    for (const NumberedLine& line : fileLines) {
         TPayMoneyInfo payment;
         if (const auto problem = ReadRecordLineShape(line.text, payment)) {
             report[line.number].append(itemProblem(line.number, problem->text()));

@@ -41,9 +41,7 @@ TResultRows::TResultRows(QString text, QStringView separator) : m_text(std::move
     while (begin < all.size()) {
         const qsizetype newline = all.indexOf(u'\n', begin);
         const qsizetype next = newline < 0 ? all.size() : newline + 1;
-        qsizetype end = newline < 0 ? all.size() : newline;
-        if (end > begin && all[end - 1] == u'\r')
-            --end;
+        const qsizetype end = newline < 0 ? all.size() : newline;
         ++line;
         if (!BlankTrimmed(all.mid(begin, end - begin)).isEmpty())
             addLine(begin, end, separator, line);

@@ -32,7 +32,7 @@ class TResultRows
 {
 public:
     TResultRows() = default;
-    // Lines as ResultFileLines gives them, each cut on the separator.
+    // Lines as ResultFileLines gives them, joined by LF; each is cut on the separator.
     TResultRows(QString text, QStringView separator);
 
     qsizetype size() const { return m_rowFirstField.size() - 1; }

@@ -191,13 +191,19 @@ void encode(QStringView text, QByteArray& into)
 
 void decode(QByteArrayView bytes, QString& into)
 {
-    (void)decodeStrict(bytes, into);
+    if (tables().decode(bytes, into))
+        return;
+    QStringDecoder decoder(kCodec, QStringDecoder::Flag::Stateless);
+    into = decoder.decode(bytes);
 }
 
 bool decodeStrict(QByteArrayView bytes, QString& into)
 {
     if (tables().decode(bytes, into))
         return true;
+    // ICU reads FF, which no GBK character holds, as a private-use character.
+    if (bytes.contains('\xFF'))
+        return false;
     // Stateless, so that a lead byte at the end is an error rather than kept for more input.
     QStringDecoder decoder(kCodec, QStringDecoder::Flag::Stateless);
     into = decoder.decode(bytes);

@@ -246,7 +246,7 @@ struct TextCase
 
 QByteArray gbkLines(const QStringList& lines)
 {
-    return Gbk::encode(lines.join(u"\r\n"_s) + u"\r\n"_s);
+    return Gbk::encode(QString(lines.join(u"\r\n"_s) + u"\r\n"_s));
 }
 
 const QList<Entry> kGbkAlsoUtf8 = {{u"6222000011110001"_s, u"山水实业"_s, u"100.00"_s},
@@ -258,10 +258,10 @@ const TextCase kTextCases[] = {
     {"GBK whose bytes are also valid UTF-8", kGbkAlsoUtf8, gbkLines},
     {"UTF-8 without a mark", kPlain, [](const QStringList& lines) { return lines.join(u'\n').toUtf8(); }},
     {"UTF-8 with a mark", kPlain,
-     [](const QStringList& lines) { return "\xEF\xBB\xBF" + lines.join(u"\r\n"_s).toUtf8(); }},
+     [](const QStringList& lines) -> QByteArray { return "\xEF\xBB\xBF" + lines.join(u"\r\n"_s).toUtf8(); }},
     {"a lone GBK lead byte on line 2", kPlain,
-     [](const QStringList& lines) {
-         return Gbk::encode(lines.first() + u"\r\n"_s) + "\xB0\r\n" +
+     [](const QStringList& lines) -> QByteArray {
+         return Gbk::encode(QString(lines.first() + u"\r\n"_s)) + "\xB0\r\n" +
                 Gbk::encode(lines.mid(1).join(u"\r\n"_s));
      },
      2},
@@ -441,11 +441,13 @@ const SheetCase kSheetCases[] = {
       {u"6222000011110002"_s, u"乙"_s, 19.990000000000002},
       {u"6222000011110003"_s, u"丙"_s, 110.00000000000001}},
      {u"6222000011110001"_s, u"6222000011110002"_s, u"6222000011110003"_s},
-     {u"0.3"_s, u"19.99"_s, u"110"_s}},
+     {u"0.3"_s, u"19.99"_s, u"110"_s},
+     {}},
     {"an account of 15 digits in a number cell",
      {{622202020011223.0, u"甲"_s, u"10"_s}},
      {u"622202020011223"_s},
-     {u"10"_s}},
+     {u"10"_s},
+     {}},
     {"an account of 19 digits in a number cell",
      {{u"6222000011110001"_s, u"甲"_s, u"10"_s}, {6222020200112230446.0, u"乙"_s, u"20"_s}},
      {},

@@ -294,7 +294,7 @@ TEST_F(DealBrowser, ARefusedFileKeepsWhatWasReadBeforeTheBadLine)
          u"导入的文件有误,请检查是否是网银流水数据！"_s, u"第3行"_s, 2, u"￥3.00"_s, 2},
         {"empty lines counted", gbkFile({u""_s, flowLine(1, u"1"_s), u""_s, u"a|b|c"_s}),
          u"导入的文件有误,请检查是否是网银流水数据！"_s, u"第4行"_s, 1, u"￥1.00"_s, 3},
-        {"a lone GBK lead byte", Gbk::encode(flowLine(1, u"1"_s) + u"\r\n"_s) + "\xB0\r\n",
+        {"a lone GBK lead byte", Gbk::encode(QString(flowLine(1, u"1"_s) + u"\r\n"_s)) + "\xB0\r\n",
          u"导入的文件数据格式有误！"_s, u"第2行"_s, 1, u"￥1.00"_s, 1},
         {"unreadable", {}, u"导入的文件数据格式有误！"_s, {}, 0, u"￥0.00"_s, 0},
     };

@@ -151,7 +151,7 @@ TEST(BrowseFiles, RefusedFileKeepsTheRecordsBeforeTheBadLine)
 
     // A lone GBK lead byte is a damaged line, not a blank one to skip.
     const QByteArray damaged =
-        Gbk::encode(dealLine(u"4"_s) + u"\r\n"_s) + "\xB0\r\n" + Gbk::encode(dealLine(u"5"_s));
+        Gbk::encode(QString(dealLine(u"4"_s) + u"\r\n"_s)) + "\xB0\r\n" + Gbk::encode(dealLine(u"5"_s));
     const TBrowseLoad stopped = ParseBrowseBytes(TBrowseKind::Deal, damaged, set);
     EXPECT_FALSE(stopped.Ok);
     EXPECT_EQ(stopped.ShownText(), u"导入的文件数据格式有误！\n第2行"_s);

@@ -274,7 +274,10 @@ bool ForEachImportedItem(const QString& path, const TInfoConfig& config,
     if (!text)
         return false;
     if (!text->whole()) {
-        *problem = text->problem();
+        // Only a list that begins as XML has a damaged line to name; anything else (a workbook
+        // named like a text file) is no list at all.
+        if (!text->lines.isEmpty() && BlankTrimmed(text->lines.first()).startsWith(u'<'))
+            *problem = text->problem();
         return false;
     }
     const QByteArray utf8 = text->lines.join(u'\n').toUtf8();

@@ -99,7 +99,6 @@ std::pair<ProcessRun, ProcessRun> race(const QStringList& ours, const QStringLis
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    KeepFreedMemoryForReuse(); // as the client does at start
     const QString cli = QStringLiteral(CHENGLAN_CLI);
     QTemporaryDir dir;
     const QString flow = dir.filePath(QStringLiteral("flow.txt"));
@@ -108,20 +107,6 @@ int main(int argc, char* argv[])
     const QString sheetInput = dir.filePath(QStringLiteral("sheet.tsv"));
     if (!WriteFlowFile(flow) || !writeConvertFiles(customer, templatePath) || !writeSheetInput(sheetInput))
         return 2;
-
-    QFile file(flow);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    TRecordSet set;
-    const double decide = medianMillis(21, [&] { (void)GuessTextEncoding(bytes); });
-    const double open = medianMillis(7, [&] {
-        (void)LoadDealFile(flow, set);
-        (void)DealFileTotals(set);
-    });
-    const bool decideMet = decide < open * 0.05;
-    std::printf("encoding decision on the %.1f MB flow file: %.3f ms; opening and totalling it: %.1f ms; "
-                "share %.2f %% (target < 5 %%): %s\n",
-                double(bytes.size()) / (1 << 20), decide, open, 100 * decide / open,
-                decideMet ? "met" : "MISSED");
 
     std::printf("whole processes, median of %d runs               wall s    CPU s   max MB  exit\n", kRuns);
     const auto [browse, awkBrowse] = race({cli, QStringLiteral("browse"), QStringLiteral("flow"), flow},
@@ -146,6 +131,22 @@ int main(int argc, char* argv[])
             sheetInput));
     const ProcessRun write = MedianRun(writeRuns);
     ReportRun("chenglan-cli sheet write (200,000 x 18, stdin)", write);
+
+    // Measured after the processes: a spawned child's peak memory counts what this one holds.
+    KeepFreedMemoryForReuse(); // as the client does at start
+    QFile file(flow);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    TRecordSet set;
+    const double decide = medianMillis(21, [&] { (void)GuessTextEncoding(bytes); });
+    const double open = medianMillis(7, [&] {
+        (void)LoadDealFile(flow, set);
+        (void)DealFileTotals(set);
+    });
+    const bool decideMet = decide < open * 0.05;
+    std::printf("encoding decision on the %.1f MB flow file: %.3f ms; opening and totalling it: %.1f ms; "
+                "share %.2f %% (target < 5 %%): %s\n",
+                double(bytes.size()) / (1 << 20), decide, open, 100 * decide / open,
+                decideMet ? "met" : "MISSED");
 
     const double browseRatio = browse.cpu / awkBrowse.cpu;
     const double convertRatio = convert.cpu / awkConvert.cpu;

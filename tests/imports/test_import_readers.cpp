@@ -57,6 +57,20 @@ QString joinFields(QStringList fields)
     return fields.join(u'|');
 }
 
+// Lines of count fields, "x" but for the account, the name and the amount at the given places.
+QStringList placedLines(const QList<Entry>& entries, int count, int account, int name, int amount)
+{
+    QStringList lines;
+    for (const Entry& e : entries) {
+        QStringList fields(count, u"x"_s);
+        fields[account] = e.account;
+        fields[name] = e.name;
+        fields[amount] = e.amount;
+        lines << joinFields(fields);
+    }
+    return lines;
+}
+
 TPayTemplate accountNameAmount()
 {
     TPayTemplate t;
@@ -68,6 +82,68 @@ TPayTemplate accountNameAmount()
 QString firstLineProblem(int number, const QString& reason)
 {
     return QStringLiteral("第%1行：").arg(number) + reason;
+}
+
+// The import questions of each subsystem, stopping at the first refused line or row.
+ImportQuestions stopAtFirstRefusal(Outcome& out)
+{
+    return {[&out](int number, const FieldProblem& problem) {
+                out.refusal = firstLineProblem(number, problem.text());
+                return false;
+            },
+            [] {}};
+}
+
+CertPayImportQuestions stopAtFirstFiscalRefusal(Outcome& out)
+{
+    return {[&out](int number, const QString& reason) {
+                out.refusal = firstLineProblem(number, reason);
+                return false;
+            },
+            [](int) {}};
+}
+
+void addPayments(Outcome& out, const PaymentList& batch)
+{
+    for (const TPayMoneyInfo& p : batch) {
+        out.accounts << p.Payee.RcvAccNo;
+        out.names << p.Payee.RcvAccName;
+        out.amounts << p.Money;
+    }
+}
+
+void addFiscalPayments(Outcome& out, const CertPayments& payments)
+{
+    for (const TUserInput& p : payments) {
+        out.accounts << p.RcvAccNo;
+        out.names << p.RcvAccName;
+        out.amounts << Currency::parse(p.Amount).value_or(Currency());
+    }
+}
+
+// Records of account, name and amount.
+void addRecords(Outcome& out, const QStringList& records)
+{
+    for (const QString& record : records) {
+        const QStringList fields = record.split(u'|');
+        out.accounts << fields.value(0);
+        out.names << fields.value(1);
+        out.amounts << Currency::parse(fields.value(2)).value_or(Currency());
+    }
+}
+
+// A customer file converted whole through the account, name and amount template.
+Outcome convertFile(const QString& path)
+{
+    Outcome out;
+    const std::optional<TPaySource> source = ReadPaySource(path, accountNameAmount(), &out.refusal);
+    if (!source)
+        return out;
+    const TConvertResult result =
+        ConvertSource(*source, accountNameAmount(), FullRange(*source, accountNameAmount()));
+    out.refusal = result.stopMessage;
+    addRecords(out, result.records);
+    return out;
 }
 
 const TextPath kTextPaths[] = {
@@ -84,48 +160,19 @@ const TextPath kTextPaths[] = {
          Outcome out;
          const std::vector<NumberedLine> lines = ImportLines(bytes, &out.refusal);
          BatchModel model;
-         ImportQuestions questions{[&](int number, const FieldProblem& problem) {
-                                       out.refusal = firstLineProblem(number, problem.text());
-                                       return false;
-                                   },
-                                   [] {}};
          if (out.refusal.isEmpty())
-             ImportTextLines(model, lines, *world.data, questions);
-         for (const TPayMoneyInfo& p : model.Batch) {
-             out.accounts << p.Payee.RcvAccNo;
-             out.names << p.Payee.RcvAccName;
-             out.amounts << p.Money;
-         }
+             ImportTextLines(model, lines, *world.data, stopAtFirstRefusal(out));
+         addPayments(out, model.Batch);
          return out;
      }},
-    {"fiscal text import",
-     [](const QList<Entry>& entries) {
-         QStringList lines;
-         for (const Entry& e : entries) {
-             QStringList items(21, u"x"_s);
-             items[4] = e.account;
-             items[5] = e.name;
-             items[18] = e.amount;
-             lines << joinFields(items);
-         }
-         return lines;
-     },
+    {"fiscal text import", [](const QList<Entry>& entries) { return placedLines(entries, 21, 4, 5, 18); },
      [](const QByteArray& bytes, TestWorld&) {
          Outcome out;
          const std::vector<CertPayLine> lines = CertPayImportLines(bytes, &out.refusal);
          CertPayList list;
-         CertPayImportQuestions questions{[&](int number, const QString& reason) {
-                                              out.refusal = firstLineProblem(number, reason);
-                                              return false;
-                                          },
-                                          [](int) {}};
          if (out.refusal.isEmpty())
-             ImportCertPayLines(list, lines, questions);
-         for (const TUserInput& p : list.Payments) {
-             out.accounts << p.RcvAccNo;
-             out.names << p.RcvAccName;
-             out.amounts << Currency::parse(p.Amount).value_or(Currency());
-         }
+             ImportCertPayLines(list, lines, stopAtFirstFiscalRefusal(out));
+         addFiscalPayments(out, list.Payments);
          return out;
      }},
     {"pay-and-deduct conversion",
@@ -136,22 +183,8 @@ const TextPath kTextPaths[] = {
          return lines;
      },
      [](const QByteArray& bytes, TestWorld& world) {
-         Outcome out;
          world.dir.write(u"customer.txt"_s, bytes);
-         const std::optional<TPaySource> source =
-             ReadPaySource(world.dir.file(u"customer.txt"_s), accountNameAmount(), &out.refusal);
-         if (!source)
-             return out;
-         const TConvertResult result =
-             ConvertSource(*source, accountNameAmount(), FullRange(*source, accountNameAmount()));
-         out.refusal = result.stopMessage;
-         for (const QString& record : result.records) {
-             const QStringList fields = record.split(u'|');
-             out.accounts << fields.value(0);
-             out.names << fields.value(1);
-             out.amounts << Currency::parse(fields.value(2)).value_or(Currency());
-         }
-         return out;
+         return convertFile(world.dir.file(u"customer.txt"_s));
      }},
     {"pay-and-deduct record file import",
      [](const QList<Entry>& entries) {
@@ -162,13 +195,7 @@ const TextPath kTextPaths[] = {
      },
      [](const QByteArray& bytes, TestWorld&) {
          Outcome out;
-         const std::optional<QStringList> records = RecordFileLines(bytes, &out.refusal);
-         for (const QString& record : records.value_or(QStringList())) {
-             const QStringList fields = record.split(u'|');
-             out.accounts << fields.value(0);
-             out.names << fields.value(1);
-             out.amounts << Currency::parse(fields.value(2)).value_or(Currency());
-         }
+         addRecords(out, RecordFileLines(bytes, &out.refusal).value_or(QStringList()));
          return out;
      }},
     {"pay-and-deduct result browsing",
@@ -189,18 +216,7 @@ const TextPath kTextPaths[] = {
          }
          return out;
      }},
-    {"offline flow browsing",
-     [](const QList<Entry>& entries) {
-         QStringList lines;
-         for (const Entry& e : entries) {
-             QStringList fields(22, u"x"_s);
-             fields[1] = e.name;
-             fields[2] = e.account;
-             fields[4] = e.amount;
-             lines << joinFields(fields);
-         }
-         return lines;
-     },
+    {"offline flow browsing", [](const QList<Entry>& entries) { return placedLines(entries, 22, 2, 1, 4); },
      [](const QByteArray& bytes, TestWorld&) {
          Outcome out;
          TRecordSet set;
@@ -325,18 +341,9 @@ const SheetPath kSheetPaths[] = {
      [](const QString& path, TestWorld& world) {
          Outcome out;
          BatchModel model;
-         ImportQuestions questions{[&](int number, const FieldProblem& problem) {
-                                       out.refusal = firstLineProblem(number, problem.text());
-                                       return false;
-                                   },
-                                   [] {}};
          if (const std::optional<SheetData> sheet = ReadSheet(path, 1, &out.refusal))
-             ImportSheetRows(model, *sheet, *world.data, questions);
-         for (const TPayMoneyInfo& p : model.Batch) {
-             out.accounts << p.Payee.RcvAccNo;
-             out.names << p.Payee.RcvAccName;
-             out.amounts << p.Money;
-         }
+             ImportSheetRows(model, *sheet, *world.data, stopAtFirstRefusal(out));
+         addPayments(out, model.Batch);
          return out;
      }},
     {"payer book spreadsheet import",
@@ -373,22 +380,7 @@ const SheetPath kSheetPaths[] = {
      3,
      1,
      {},
-     [](const QString& path, TestWorld&) {
-         Outcome out;
-         const std::optional<TPaySource> source = ReadPaySource(path, accountNameAmount(), &out.refusal);
-         if (!source)
-             return out;
-         const TConvertResult result =
-             ConvertSource(*source, accountNameAmount(), FullRange(*source, accountNameAmount()));
-         out.refusal = result.stopMessage;
-         for (const QString& record : result.records) {
-             const QStringList fields = record.split(u'|');
-             out.accounts << fields.value(0);
-             out.names << fields.value(1);
-             out.amounts << Currency::parse(fields.value(2)).value_or(Currency());
-         }
-         return out;
-     }},
+     [](const QString& path, TestWorld&) { return convertFile(path); }},
     {"fiscal spreadsheet import",
      5,
      6,
@@ -409,18 +401,9 @@ const SheetPath kSheetPaths[] = {
      [](const QString& path, TestWorld&) {
          Outcome out;
          CertPayList list;
-         CertPayImportQuestions questions{[&](int number, const QString& reason) {
-                                              out.refusal = firstLineProblem(number, reason);
-                                              return false;
-                                          },
-                                          [](int) {}};
          if (const std::optional<SheetData> sheet = ReadSheet(path, 1, &out.refusal))
-             ImportCertPayRows(list, CertPaySheetImportRows(*sheet), questions);
-         for (const TUserInput& p : list.Payments) {
-             out.accounts << p.RcvAccNo;
-             out.names << p.RcvAccName;
-             out.amounts << Currency::parse(p.Amount).value_or(Currency());
-         }
+             ImportCertPayRows(list, CertPaySheetImportRows(*sheet), stopAtFirstFiscalRefusal(out));
+         addFiscalPayments(out, list.Payments);
          return out;
      }},
 };

@@ -1,8 +1,10 @@
 #include "fuzzsupport.h"
+
 #include "queries/browsefiles.h"
 #include "queries/browsevouchers.h"
 #include "queries/voucherlayout.h"
 #include "shell/recordset.h"
+#include <algorithm>
 
 // A saved file for the offline browsers: the first byte picks the kind, the rest is the file.
 // What loads is totalled, listed and printed as vouchers, as the screens would.
@@ -13,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TBrowseKind kind = data[0] & 1 ? TBrowseKind::Detail : TBrowseKind::Deal;
     TRecordSet set;
     const TBrowseLoad load = ParseBrowseBytes(kind, FuzzBytes(data + 1, size - 1), set);
-    if (!load.Ok && (set.RecordCount() != 0 || load.Message.isEmpty()))
-        __builtin_trap(); // a refused file loads nothing and says why
+    // A refused file keeps only the records before the line it names, and says why.
+    if (!load.Ok && (load.Message.isEmpty() || (load.Line > 0 && set.RecordCount() >= load.Line) ||
+                     load.Lines.size() != std::max(load.Line - 1, 0)))
+        __builtin_trap();
     // A flow value is one field of its line, trimmed: never a separator, never a blank at an end
     // (the amount, rewritten with two decimals, aside).
     const int amountField = set.FieldIndex(QStringLiteral("金额"));

@@ -64,14 +64,14 @@ void BM_StepDecodeLines(benchmark::State& state)
     QFile file(fixture().path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SplitBrowseLines(DecodeBrowseFile(bytes)).size());
+        benchmark::DoNotOptimize(DecodeTextLines(bytes).lines.size());
 }
 
 void BM_StepParseLines(benchmark::State& state)
 {
     QFile file(fixture().path);
     const QStringList lines =
-        SplitBrowseLines(DecodeBrowseFile(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()));
+        DecodeTextLines(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()).lines;
     TRecordSet set;
     for (auto _ : state)
         benchmark::DoNotOptimize(ParseDealFileLines(lines, set).Ok);

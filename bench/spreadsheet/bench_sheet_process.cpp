@@ -5,62 +5,13 @@
 #include "platform/spreadsheet.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
-
-extern char** environ;
+#include "processrun.h"
 
 namespace {
-
-struct Run
-{
-    double wall = 0;
-    double cpu = 0;
-    long maxRssMb = 0;
-    int exitCode = -1;
-};
-
-// Runs the program with its output thrown away.
-Run measure(const QStringList& command)
-{
-    std::vector<QByteArray> arguments;
-    for (const QString& argument : command)
-        arguments.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    Run run;
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.wall = double(timer.nsecsElapsed()) / 1e9;
-    run.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.maxRssMb = usage.ru_maxrss / 1024;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
 
 QStringList payeeRow(qsizetype r, int columns)
 {
@@ -84,30 +35,6 @@ int writeLarge(const QString& path)
 }
 
 constexpr int kRuns = 5;
-
-// The median of each figure on its own; the exit code is the worst seen.
-Run median(std::vector<Run> runs)
-{
-    const auto middle = [&](auto field) {
-        std::vector<double> values;
-        for (const Run& run : runs)
-            values.push_back(double(run.*field));
-        std::nth_element(values.begin(), values.begin() + qsizetype(values.size() / 2), values.end());
-        return values[values.size() / 2];
-    };
-    Run result;
-    result.wall = middle(&Run::wall);
-    result.cpu = middle(&Run::cpu);
-    result.maxRssMb = long(middle(&Run::maxRssMb));
-    for (const Run& run : runs)
-        result.exitCode = std::max(result.exitCode, run.exitCode);
-    return result;
-}
-
-void report(const char* what, const Run& run)
-{
-    std::printf("  %-46s %8.3f %8.3f %8ld %5d\n", what, run.wall, run.cpu, run.maxRssMb, run.exitCode);
-}
 
 } // namespace
 
@@ -135,22 +62,24 @@ int main(int argc, char* argv[])
 
     std::printf("whole processes, median of %d runs               wall s    CPU s   max MB  exit\n", kRuns);
     // Taking turns, so that both tools see the same load on the shared machine.
-    std::vector<Run> sparseRuns, ourRuns, theirRuns;
+    std::vector<ProcessRun> sparseRuns, ourRuns, theirRuns;
     for (int i = 0; i < kRuns; ++i) {
-        sparseRuns.push_back(measure({cli, QStringLiteral("sheet"), QStringLiteral("dump"), sparse}));
-        ourRuns.push_back(measure({cli, QStringLiteral("sheet"), QStringLiteral("dump"), payees}));
-        theirRuns.push_back(measure({xlsx2csv, payees, dir.filePath(QStringLiteral("out.csv"))}));
+        sparseRuns.push_back(MeasureProcess({cli, QStringLiteral("sheet"), QStringLiteral("dump"), sparse}));
+        ourRuns.push_back(MeasureProcess({cli, QStringLiteral("sheet"), QStringLiteral("dump"), payees}));
+        theirRuns.push_back(MeasureProcess({xlsx2csv, payees, dir.filePath(QStringLiteral("out.csv"))}));
     }
-    const Run sparseRun = median(sparseRuns);
-    report(qPrintable(QStringLiteral("sheet dump sparse .xls (%1 KB)").arg(QFileInfo(sparse).size() / 1024)),
-           sparseRun);
-    const Run ours = median(ourRuns);
-    const Run theirs = median(theirRuns);
-    report("chenglan-cli sheet dump 20,000 x 18 .xlsx", ours);
-    report("xlsx2csv 20,000 x 18 .xlsx", theirs);
-    const Run writeRun = measure({QCoreApplication::applicationFilePath(), QStringLiteral("--write-large"),
-                                  dir.filePath(QStringLiteral("large.xlsx"))});
-    report("write 200,000 x 18 .xlsx", writeRun);
+    const ProcessRun sparseRun = MedianRun(sparseRuns);
+    ReportRun(
+        qPrintable(QStringLiteral("sheet dump sparse .xls (%1 KB)").arg(QFileInfo(sparse).size() / 1024)),
+        sparseRun);
+    const ProcessRun ours = MedianRun(ourRuns);
+    const ProcessRun theirs = MedianRun(theirRuns);
+    ReportRun("chenglan-cli sheet dump 20,000 x 18 .xlsx", ours);
+    ReportRun("xlsx2csv 20,000 x 18 .xlsx", theirs);
+    const ProcessRun writeRun =
+        MeasureProcess({QCoreApplication::applicationFilePath(), QStringLiteral("--write-large"),
+                        dir.filePath(QStringLiteral("large.xlsx"))});
+    ReportRun("write 200,000 x 18 .xlsx", writeRun);
 
     const bool dumpMet = ours.exitCode == 0 && ours.wall * 4 <= theirs.wall;
     const bool sparseMet = sparseRun.wall < 0.050 && sparseRun.maxRssMb < 50;

@@ -79,45 +79,71 @@ std::optional<FieldProblem> judgeRow(const TPayMoneyInfo& p, const QString& amou
     return FirstPaymentProblem(p);
 }
 
+// The cells of one row as a payment takes them, trimmed. A number cell that reaches a field other
+// than the amount refuses the row when the spreadsheet has cut or rounded it (the first such cell).
+class RowCells
+{
+public:
+    RowCells(const SheetData& sheet, int row) : m_sheet(sheet), m_row(row) {}
+
+    QString text(int column, const QString& field)
+    {
+        const NumberCellFault fault = TextFieldFault(m_sheet, m_row, column);
+        if (fault != NumberCellFault::None && !m_problem)
+            m_problem = FieldProblem{field, NumberCellReason(fault)};
+        return amount(column);
+    }
+    QString amount(int column) const { return TrimBlanks(m_sheet.cell(m_row, column)); }
+    std::optional<FieldProblem> judge(const TPayMoneyInfo& p, const QString& amountCell) const
+    {
+        return m_problem ? m_problem : judgeRow(p, amountCell);
+    }
+
+private:
+    const SheetData& m_sheet;
+    int m_row;
+    std::optional<FieldProblem> m_problem;
+};
+
 std::optional<FieldProblem> readShortRow(const SheetData& sheet, int r, TPayMoneyInfo& p)
 {
-    const auto cell = [&](int c) { return TrimBlanks(sheet.cell(r, c)); };
-    p.Payer.PayAccNo = cell(2);
-    p.Payer.PayAccName = cell(3);
-    p.Payee.IsQRB = bankKindFromCode(cell(4));
-    p.Payee.RcvAccNo = cell(5);
-    p.Payee.RcvAccName = cell(6);
-    p.Payee.CounterName = cell(7);
-    p.Payee.UbankNo = cell(8);
-    p.SerialNo = cell(9);
-    const QString amount = cell(10);
+    RowCells cells(sheet, r);
+    p.Payer.PayAccNo = cells.text(2, QStringLiteral("付款账号"));
+    p.Payer.PayAccName = cells.text(3, QStringLiteral("付款账户名称"));
+    p.Payee.IsQRB = bankKindFromCode(cells.text(4, QStringLiteral("收款方行别代码")));
+    p.Payee.RcvAccNo = cells.text(5, QStringLiteral("收款账号"));
+    p.Payee.RcvAccName = cells.text(6, QStringLiteral("收款账户名称"));
+    p.Payee.CounterName = cells.text(7, QStringLiteral("收款方开户行名称"));
+    p.Payee.UbankNo = cells.text(8, QStringLiteral("收款方联行号"));
+    p.SerialNo = cells.text(9, QStringLiteral("客户方流水号"));
+    const QString amount = cells.amount(10);
     p.Money = Currency::parse(amount).value_or(Currency());
-    p.Usage = cell(11);
-    p.Remark = cell(12);
-    return judgeRow(p, amount);
+    p.Usage = cells.text(11, QStringLiteral("用途"));
+    p.Remark = cells.text(12, QStringLiteral("备注"));
+    return cells.judge(p, amount);
 }
 
 std::optional<FieldProblem> readLongRow(const SheetData& sheet, int r, TPayMoneyInfo& p)
 {
-    const auto cell = [&](int c) { return TrimBlanks(sheet.cell(r, c)); };
-    p.Payer.PayAccName = cell(2);
-    p.Payer.PayAccNo = cell(3);
-    p.Payer.BranchCode = cell(4);
-    p.Payee.RcvAccNo = cell(5);
-    p.Payee.RcvAccName = cell(6);
-    p.Payee.BranchCode = cell(7);
-    p.Payee.CounterName = cell(8);
-    p.Payee.UbankNo = cell(9);
-    p.Payee.CounterNo = cell(10);
-    p.Payee.IsQRB = cell(11);
-    const QString amount = cell(12);
+    RowCells cells(sheet, r);
+    p.Payer.PayAccName = cells.text(2, QStringLiteral("付款账户名称"));
+    p.Payer.PayAccNo = cells.text(3, QStringLiteral("付款账号"));
+    p.Payer.BranchCode = cells.text(4, QStringLiteral("付款方分行代码"));
+    p.Payee.RcvAccNo = cells.text(5, QStringLiteral("收款账号"));
+    p.Payee.RcvAccName = cells.text(6, QStringLiteral("收款账户名称"));
+    p.Payee.BranchCode = cells.text(7, QStringLiteral("收款方分行代码"));
+    p.Payee.CounterName = cells.text(8, QStringLiteral("收款方开户行名称"));
+    p.Payee.UbankNo = cells.text(9, QStringLiteral("收款方联行号"));
+    p.Payee.CounterNo = cells.text(10, QStringLiteral("收款方网点号"));
+    p.Payee.IsQRB = cells.text(11, QStringLiteral("是否本行"));
+    const QString amount = cells.amount(12);
     p.Money = Currency::parse(amount).value_or(Currency());
-    p.Usage = cell(14);
+    p.Usage = cells.text(14, QStringLiteral("用途"));
     // The export writes another bank's codes in 15 and 16; without them the payment could not
     // reach that bank, so they are read back too.
-    p.Payee.BankCode = cell(15);
-    p.Payee.AreaCode = cell(16);
-    return judgeRow(p, amount);
+    p.Payee.BankCode = cells.text(15, QStringLiteral("收款方行别"));
+    p.Payee.AreaCode = cells.text(16, QStringLiteral("收款方地区代码"));
+    return cells.judge(p, amount);
 }
 
 } // namespace

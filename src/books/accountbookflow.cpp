@@ -26,6 +26,9 @@ bool ReportImport(ImportResult result, const QString& error, const QString& notF
     case ImportResult::SaveFailed:
         ShowError(error);
         return true;
+    case ImportResult::Refused:
+        Warn(error, QStringLiteral("请检查"));
+        return false;
     case ImportResult::Imported:
         Inform(QStringLiteral("导入文件已成功！"), Caption::system());
         return true;

@@ -26,23 +26,43 @@ bool IsSpreadsheetName(const QString& path)
     return path.contains(u".xls");
 }
 
-PayerList ReadPayerFile(const QString& path)
+const QStringList& PayerColumnNames()
 {
+    static const QStringList names = {
+        QStringLiteral("付款账号"), QStringLiteral("付款账户名称"), QStringLiteral("开户行全称"),
+        QStringLiteral("分组名称"), QStringLiteral("账户别名"),     QStringLiteral("账户类别"),
+    };
+    return names;
+}
+
+PayerList ReadPayerFile(const QString& path, QString* refusal)
+{
+    QString problem;
     PayerList payers;
-    if (!IsSpreadsheetName(path))
-        LoadList(payers, AtPath(PayerConfig, path), QString());
-    else if (const std::optional<SheetData> sheet = ReadSheet(path))
-        payers = PayersFromSheet(*sheet);
+    if (!IsSpreadsheetName(path)) {
+        LoadImportedList(payers, AtPath(PayerConfig, path), &problem);
+    } else if (const std::optional<SheetData> sheet = ReadSheet(path)) {
+        problem = FirstTextFieldProblem(*sheet, PayerColumnNames());
+        if (problem.isEmpty())
+            payers = PayersFromSheet(*sheet);
+    }
+    if (refusal)
+        *refusal = problem;
     return payers;
 }
 
-PayeeList ReadPayeeFile(const TDataMain& data, const QString& path, const TInfoConfig& layout)
+PayeeList ReadPayeeFile(const TDataMain& data, const QString& path, const TInfoConfig& layout,
+                        QString* refusal)
 {
+    QString problem;
     PayeeList payees;
-    if (IsSpreadsheetName(path))
-        data.ImportPayeesFromExcel(payees, AtPath(layout, path));
-    else
-        LoadList(payees, AtPath(layout, path), QString());
+    if (IsSpreadsheetName(path)) {
+        data.ImportPayeesFromExcel(payees, AtPath(layout, path), nullptr, &problem);
+    } else {
+        LoadImportedList(payees, AtPath(layout, path), &problem);
+    }
+    if (refusal)
+        *refusal = problem;
     return payees;
 }
 

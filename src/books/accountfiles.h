@@ -14,10 +14,16 @@
 bool IsSpreadsheetName(const QString& path);
 
 // The accounts of a file as the import reads them; empty when the file holds none or cannot be read.
-PayerList ReadPayerFile(const QString& path);
+// A file refused as a whole (a line neither GBK nor UTF-8 reads, an account the spreadsheet has
+// cut to 15 digits) also gives none, with *refusal (when given) saying why.
+PayerList ReadPayerFile(const QString& path, QString* refusal = nullptr);
 // layout is PayeeConfig or LocalPayeeConfig: it names the XML file's root and item elements.
 // Spreadsheets go through the data service's payee import.
-PayeeList ReadPayeeFile(const TDataMain& data, const QString& path, const TInfoConfig& layout);
+PayeeList ReadPayeeFile(const TDataMain& data, const QString& path, const TInfoConfig& layout,
+                        QString* refusal = nullptr);
+
+// The field names of the payer spreadsheet's six columns, in the import's order.
+const QStringList& PayerColumnNames();
 
 // Rows of a sheet as payers: cells trimmed, a row with an empty first cell skipped, reading
 // stopped by an empty row that follows 50 skipped ones (as the payee import reads them).

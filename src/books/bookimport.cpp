@@ -10,6 +10,21 @@ ImportResult Saved(bool ok)
     return ok ? ImportResult::Imported : ImportResult::SaveFailed;
 }
 
+// Nothing to merge: the file was refused (with the reason in *error) or held no account.
+template <class Account>
+std::optional<ImportResult> unusable(const std::vector<Account>& accounts, const QString& refusal,
+                                     QString* error)
+{
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return ImportResult::Refused;
+    }
+    if (accounts.empty())
+        return ImportResult::NothingFound;
+    return std::nullopt;
+}
+
 std::optional<FieldProblem> lineProblem(const TPayerInfo& payer)
 {
     return PayerLineProblem(payer);
@@ -44,10 +59,11 @@ template <class Account> void dropUnfit(std::vector<Account>& accounts, RefusedA
 ImportResult ImportPayerBook(TDataMain& data, const QString& path, PayerList& notUpdated, QString* error,
                              RefusedAccounts* refused)
 {
-    PayerList imported = ReadPayerFile(path);
+    QString refusal;
+    PayerList imported = ReadPayerFile(path, &refusal);
     dropUnfit(imported, refused);
-    if (imported.empty())
-        return ImportResult::NothingFound;
+    if (const std::optional<ImportResult> result = unusable(imported, refusal, error))
+        return *result;
     data.PayerBook = MergePayerImport(data.PayerBook, std::move(imported), notUpdated);
     return Saved(data.SavePayerBook(error));
 }
@@ -55,10 +71,11 @@ ImportResult ImportPayerBook(TDataMain& data, const QString& path, PayerList& no
 ImportResult ImportPayeeBook(TDataMain& data, const QString& path, PayeeList& notUpdated, QString* error,
                              RefusedAccounts* refused)
 {
-    PayeeList imported = ReadPayeeFile(data, path, PayeeConfig);
+    QString refusal;
+    PayeeList imported = ReadPayeeFile(data, path, PayeeConfig, &refusal);
     dropUnfit(imported, refused);
-    if (imported.empty())
-        return ImportResult::NothingFound;
+    if (const std::optional<ImportResult> result = unusable(imported, refusal, error))
+        return *result;
     data.PayeeBook = MergePayeeImport(data.PayeeBook, std::move(imported), notUpdated);
     return Saved(data.SavePayeeBook(error));
 }
@@ -67,10 +84,11 @@ ImportResult ImportLocalPayeeBook(TDataMain& data, const QString& path,
                                   const std::function<bool(qsizetype bookIndex)>& askReplace,
                                   PayeeList& notUpdated, QString* error, RefusedAccounts* refused)
 {
-    PayeeList imported = ReadPayeeFile(data, path, LocalPayeeConfig);
+    QString refusal;
+    PayeeList imported = ReadPayeeFile(data, path, LocalPayeeConfig, &refusal);
     dropUnfit(imported, refused);
-    if (imported.empty())
-        return ImportResult::NothingFound;
+    if (const std::optional<ImportResult> result = unusable(imported, refusal, error))
+        return *result;
     data.LocalPayeeBook = MergeLocalPayeeImport(data.LocalPayeeBook, std::move(imported), data.PayeeBook,
                                                 askReplace, notUpdated);
     return Saved(data.SaveLocalPayeeBook(error));

@@ -12,6 +12,7 @@ enum class ImportResult
     NothingFound, // the file could not be read or held no account; the book is unchanged
     Imported,
     SaveFailed, // merged into the book, but the book file could not be written (see *error)
+    Refused,    // the file was refused as a whole (see *error); the book is unchanged
 };
 
 // An account of the file that is not imported: a field of it could not go into a record line.

@@ -15,7 +15,13 @@ int importText(const QString& path, const PaymentFileImport& import)
         ShowError(path + QStringLiteral("：") + file.errorString());
         return 0;
     }
-    return import.takeLines(ImportLines(file.readAll()));
+    QString unreadable;
+    const std::vector<NumberedLine> lines = ImportLines(file.readAll(), &unreadable);
+    if (!unreadable.isEmpty()) {
+        Warn(unreadable, QStringLiteral("请检查"));
+        return 0;
+    }
+    return import.takeLines(lines);
 }
 
 int importSheet(const QString& path, const PaymentFileImport& import)
@@ -31,18 +37,18 @@ int importSheet(const QString& path, const PaymentFileImport& import)
 
 } // namespace
 
-std::vector<NumberedLine> ImportLines(QByteArrayView gbkBytes)
+std::vector<NumberedLine> ImportLines(QByteArrayView bytes, QString* unreadable, TextEncoding encoding)
 {
     std::vector<NumberedLine> lines;
-    const QString text = Gbk::decode(gbkBytes);
-    int number = 0;
-    for (QStringView raw : QStringView(text).split(u'\n')) {
-        ++number;
+    const TextLines text = DecodeTextLines(bytes, encoding);
+    for (const QString& raw : text.lines) {
         QString line = TrimBlanks(raw);
         if (line.isEmpty())
-            break;
-        lines.push_back({number, std::move(line)});
+            return lines;
+        lines.push_back({int(lines.size()) + 1, std::move(line)});
     }
+    if (unreadable)
+        *unreadable = text.problem();
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gbk.h"
+#include "platform/textfile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -18,8 +19,11 @@ struct NumberedLine
     QString text;
 };
 
-// The lines an import reads: decoded from GBK, trimmed, up to the first empty line.
-std::vector<NumberedLine> ImportLines(QByteArrayView gbkBytes);
+// The lines an import reads: decoded by the text-file reader (GBK or UTF-8), trimmed, up to the
+// first empty line. When a line before that cannot be read, the lines before it, with
+// *unreadable (when given) naming it; a caller refuses such a file.
+std::vector<NumberedLine> ImportLines(QByteArrayView bytes, QString* unreadable = nullptr,
+                                      TextEncoding encoding = TextEncoding::Guess);
 
 // A payment text file: each payment's record line (numbered from 1) ended by CR LF, in GBK.
 template <class Payments> QByteArray PaymentLinesBytes(const Payments& payments)

@@ -38,7 +38,7 @@ BatchHistory historyOf(const QString& path, const TDataMain& data)
 // Prints the problems of a batch text file: first each line whose shape the import refuses,
 // then the batch screen's pre-flight list for the lines it takes, by line number. With a data
 // directory the payments are refreshed from its books and checked against its batch logs.
-int checkFile(const QString& path, const std::optional<QString>& dataDir)
+int checkFile(const QString& path, const std::optional<QString>& dataDir, TextEncoding encoding)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -50,7 +50,13 @@ int checkFile(const QString& path, const std::optional<QString>& dataDir)
     PaymentList batch;
     std::vector<int> lineOf;
     bool blocked = false;
-    for (const NumberedLine& line : ImportLines(file.readAll())) {
+    QString unreadable;
+    const std::vector<NumberedLine> fileLines = ImportLines(file.readAll(), &unreadable, encoding);
+    if (!unreadable.isEmpty()) {
+        PrintErr(path + QStringLiteral(": ") + unreadable);
+        return 2;
+    }
+    for (const NumberedLine& line : fileLines) {
         TPayMoneyInfo payment;
         if (const auto problem = ReadRecordLineShape(line.text, payment)) {
             report[line.number].append(itemProblem(line.number, problem->text()));
@@ -110,7 +116,7 @@ int convertSheet(const QString& input, const QString& output, const QString& dat
 
 int usage()
 {
-    PrintErr(QStringLiteral("用法: chenglan-cli batch check 文件 [--data-dir 目录]"));
+    PrintErr(QStringLiteral("用法: chenglan-cli batch check 文件 [--data-dir 目录] [--encoding gbk|utf-8]"));
     PrintErr(
         QStringLiteral("      chenglan-cli batch from-sheet 表格.xls|表格.xlsx 输出.txt [--data-dir 目录]"));
     return 2;
@@ -122,9 +128,13 @@ int RunBatch(const QStringList& arguments)
 {
     QStringList rest;
     const QString dataDir = DataDirFromArguments(arguments, &rest);
+    const std::optional<TextEncoding> encoding = TakeEncodingOption(rest);
+    if (!encoding)
+        return 2;
     if (rest.size() == 2 && rest[0] == u"check")
-        return checkFile(rest[1], arguments.contains(QStringLiteral("--data-dir")) ? std::optional(dataDir)
-                                                                                   : std::nullopt);
+        return checkFile(
+            rest[1], arguments.contains(QStringLiteral("--data-dir")) ? std::optional(dataDir) : std::nullopt,
+            *encoding);
     if (rest.size() == 3 && rest[0] == u"from-sheet")
         return convertSheet(rest[1], rest[2], dataDir);
     return usage();

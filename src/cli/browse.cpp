@@ -11,8 +11,9 @@ namespace {
 
 int usage()
 {
-    PrintErr(QStringLiteral("用法: chenglan-cli browse flow|detail 文件 [--pdf 输出.pdf --rows 3,7,12] "
-                            "[--export 输出.xls|输出.xlsx [--data-dir 目录]]"));
+    PrintErr(
+        QStringLiteral("用法: chenglan-cli browse flow|detail 文件 [--encoding gbk|utf-8] [--pdf 输出.pdf "
+                       "--rows 3,7,12] [--export 输出.xls|输出.xlsx [--data-dir 目录]]"));
     PrintErr(QStringLiteral("      chenglan-cli browse template 输出.xlt"));
     return 2;
 }
@@ -126,14 +127,18 @@ int RunBrowse(const QStringList& arguments)
 {
     if (!arguments.isEmpty() && arguments[0] == u"template")
         return writeTemplate(arguments);
-    const std::optional<Options> options = readOptions(arguments);
+    QStringList rest = arguments;
+    const std::optional<TextEncoding> encoding = TakeEncodingOption(rest);
+    if (!encoding)
+        return 2;
+    const std::optional<Options> options = readOptions(rest);
     if (!options)
         return usage();
     if (options->kind == TBrowseKind::Deal && !options->exportTo.isEmpty())
         return usage();
 
     TRecordSet set;
-    const TBrowseLoad load = LoadBrowseFile(options->kind, options->file, set);
+    const TBrowseLoad load = LoadBrowseFile(options->kind, options->file, set, *encoding);
     if (!load.Ok) {
         PrintErr(load.ShownText());
         return 2;

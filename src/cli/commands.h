@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/textfile.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // One headless command: its name, a one-line usage for --help, and the function that runs it
 // with the arguments after the name. Functions return the exit code (0 ok, 1 check failed,
@@ -12,6 +16,11 @@ struct CliCommand
     const char* usage;
     int (*run)(const QStringList& arguments);
 };
+
+// Takes "--encoding gbk|utf-8" out of arguments: the encoding of the text files a command reads,
+// in place of the reader's guess (Guess when the option is not given). nullopt, with the error
+// printed, for a missing or unknown name.
+std::optional<TextEncoding> TakeEncodingOption(QStringList& arguments);
 
 // Writes a line in UTF-8.
 void PrintOut(const QString& line);

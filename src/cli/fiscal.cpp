@@ -14,7 +14,7 @@ QString itemProblem(int number, const QString& reason)
 // The payments of the file as the fiscal screen's import reads them into an empty list;
 // nullopt when the file cannot be read.
 std::optional<CertPayImportResult> readFile(const QString& path, CertPayList& list,
-                                            const CertPayImportQuestions& questions)
+                                            const CertPayImportQuestions& questions, TextEncoding encoding)
 {
     QString error;
     if (IsSpreadsheetImport(path)) {
@@ -30,10 +30,16 @@ std::optional<CertPayImportResult> readFile(const QString& path, CertPayList& li
         PrintErr(path + QStringLiteral(": ") + file.errorString());
         return std::nullopt;
     }
-    return ImportCertPayLines(list, CertPayImportLines(file.readAll()), questions);
+    QString unreadable;
+    const std::vector<CertPayLine> lines = CertPayImportLines(file.readAll(), &unreadable, encoding);
+    if (!unreadable.isEmpty()) {
+        PrintErr(path + QStringLiteral(": ") + unreadable);
+        return std::nullopt;
+    }
+    return ImportCertPayLines(list, lines, questions);
 }
 
-int checkFile(const QString& path)
+int checkFile(const QString& path, TextEncoding encoding)
 {
     CertPayImportQuestions questions;
     questions.continueAfterRefusal = [](int number, const QString& reason) {
@@ -44,7 +50,7 @@ int checkFile(const QString& path)
         PrintOut(itemProblem(number, QStringLiteral("已经到了200条,导入中止")));
     };
     CertPayList list;
-    const std::optional<CertPayImportResult> result = readFile(path, list, questions);
+    const std::optional<CertPayImportResult> result = readFile(path, list, questions, encoding);
     if (!result)
         return 2;
     PrintOut(QStringLiteral("共 %1 笔，总金额 %2 元").arg(list.count()).arg(ExactTotalText(list.Payments)));
@@ -55,8 +61,13 @@ int checkFile(const QString& path)
 
 int RunFiscal(const QStringList& arguments)
 {
-    if (arguments.size() == 2 && arguments[0] == u"check")
-        return checkFile(arguments[1]);
-    PrintErr(QStringLiteral("用法: chenglan-cli fiscal check 文件.txt|文件.xls|文件.xlsx"));
+    QStringList rest = arguments;
+    const std::optional<TextEncoding> encoding = TakeEncodingOption(rest);
+    if (!encoding)
+        return 2;
+    if (rest.size() == 2 && rest[0] == u"check")
+        return checkFile(rest[1], *encoding);
+    PrintErr(
+        QStringLiteral("用法: chenglan-cli fiscal check 文件.txt|文件.xls|文件.xlsx [--encoding gbk|utf-8]"));
     return 2;
 }

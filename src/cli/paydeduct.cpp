@@ -14,10 +14,11 @@ int usage()
 {
     PrintErr(QStringLiteral(
         "用法: chenglan-cli paydeduct convert --template 模板.xml 输入文件 [--from N] [--to M] "
-        "[--sep 分隔符] -o 输出文件"));
+        "[--sep 分隔符] [--encoding gbk|utf-8] -o 输出文件"));
     PrintErr(QStringLiteral("      chenglan-cli paydeduct template show 模板.xml"));
     PrintErr(QStringLiteral(
-        "      chenglan-cli paydeduct results 结果文件 --template 模板.xml [--failed -o 输出文件]"));
+        "      chenglan-cli paydeduct results 结果文件 --template 模板.xml [--encoding gbk|utf-8] "
+        "[--failed -o 输出文件]"));
     return 2;
 }
 
@@ -57,6 +58,7 @@ struct ConvertArguments
     std::optional<int> first;
     std::optional<int> last;
     std::optional<QString> separator;
+    TextEncoding encoding = TextEncoding::Guess;
 };
 
 std::optional<int> rowNumber(const QString& text)
@@ -66,9 +68,13 @@ std::optional<int> rowNumber(const QString& text)
     return ok && value >= 1 ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<ConvertArguments> parseConvert(const QStringList& arguments)
+std::optional<ConvertArguments> parseConvert(QStringList arguments)
 {
     ConvertArguments parsed;
+    const std::optional<TextEncoding> encoding = TakeEncodingOption(arguments);
+    if (!encoding)
+        return std::nullopt;
+    parsed.encoding = *encoding;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -103,7 +109,8 @@ int convert(const ConvertArguments& arguments)
         return 2;
     }
     QString error;
-    const std::optional<TPaySource> source = ReadPaySource(arguments.input, *payTemplate, &error);
+    const std::optional<TPaySource> source =
+        ReadPaySource(arguments.input, *payTemplate, &error, arguments.encoding);
     if (!source) {
         PrintErr(arguments.input + QStringLiteral(": ") + error);
         return 2;
@@ -145,9 +152,9 @@ int convert(const ConvertArguments& arguments)
 }
 
 // The failed records of a result file as a file to convert and submit again.
-int writeFailed(const QByteArray& bytes, const TPayTemplate& payTemplate, const QString& output)
+int writeFailed(const TPayResults& results, const TPayTemplate& payTemplate, const QString& output)
 {
-    const QStringList lines = FailedRecordLines(ReadPayResults(bytes, payTemplate).rows, payTemplate);
+    const QStringList lines = FailedRecordLines(results.rows, payTemplate);
     QString error;
     if (!SaveFileAtomically(output, FailedRecordsBytes(lines), &error)) {
         PrintErr(output + QStringLiteral(": ") + error);
@@ -159,8 +166,11 @@ int writeFailed(const QByteArray& bytes, const TPayTemplate& payTemplate, const 
 
 // A downloaded result file as the browsing screen shows it: the titles, one TAB-separated row per
 // line with every column, and the totals line; with --failed, its failed records to a file.
-int showResults(const QStringList& arguments)
+int showResults(QStringList arguments)
 {
+    const std::optional<TextEncoding> encoding = TakeEncodingOption(arguments);
+    if (!encoding)
+        return 2;
     QString templatePath;
     QString input;
     QString output;
@@ -192,10 +202,10 @@ int showResults(const QStringList& arguments)
         PrintErr(*refusal);
         return 2;
     }
+    const TPayResults results = ReadPayResults(bytes, *payTemplate, *encoding);
     if (failed)
-        return writeFailed(bytes, *payTemplate, output);
+        return writeFailed(results, *payTemplate, output);
     const QStringList titles = ResultTitles(*payTemplate);
-    const TPayResults results = ReadPayResults(bytes, *payTemplate);
     QString out = titles.join(u'\t') + u'\n';
     for (qsizetype row = 0; row < results.rows.size(); ++row) {
         for (int c = 0; c < titles.size(); ++c) {
@@ -205,8 +215,12 @@ int showResults(const QStringList& arguments)
         }
         out += u'\n';
     }
-    out += PayTotalsLine(results.totals);
+    out += ResultTotalsLine(results);
     PrintOut(out);
+    if (!results.unreadable.isEmpty()) {
+        PrintErr(results.unreadable);
+        return 2;
+    }
     return 0;
 }
 

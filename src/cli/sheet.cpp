@@ -12,7 +12,7 @@ namespace {
 int usage()
 {
     PrintErr(QStringLiteral("用法: chenglan-cli sheet dump 文件 [--sheet N] | chenglan-cli sheet write "
-                            "输出文件 < 制表符分隔的行"));
+                            "输出文件 [--encoding gbk|utf-8] < 制表符分隔的行"));
     return 2;
 }
 
@@ -62,31 +62,38 @@ int dump(const QStringList& arguments)
     return 0;
 }
 
-QList<QStringList> readTabSeparatedInput()
-{
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(input.readAll());
-    if (text.startsWith(QChar::ByteOrderMark)) // as Windows editors save UTF-8
-        text.remove(0, 1);
-    text.replace(u"\r\n"_qs, u"\n"_qs);
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    QList<QStringList> rows;
-    if (text.isEmpty())
-        return rows;
-    for (const QString& line : text.split(u'\n'))
-        rows.append(line.split(u'\t'));
-    return rows;
-}
-
+// The rows of standard input (tab-separated lines, GBK or UTF-8) go to the writer one at a time:
+// only the input's bytes are held, never every row as text.
 int write(const QStringList& arguments)
 {
-    if (arguments.size() != 1)
+    QStringList rest = arguments;
+    const std::optional<TextEncoding> encoding = TakeEncodingOption(rest);
+    if (!encoding)
+        return 2;
+    if (rest.size() != 1)
         return usage();
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        PrintErr(QStringLiteral("无法读取标准输入"));
+        return 2;
+    }
+    const QByteArray bytes = input.readAll();
+    // Checked whole first, so that no workbook is written from a part of the input.
+    TextLineReader check(bytes, *encoding);
+    QString line;
+    while (check.next(line)) {
+    }
+    if (check.badLine()) {
+        PrintErr(QStringLiteral("标准输入") + UnreadableLineText(check.badLine()));
+        return 2;
+    }
+    TextLineReader rows(bytes, check.encoding());
     QString error;
-    if (!WriteWorkbook(arguments[0], readTabSeparatedInput(), &error)) {
+    const auto rowAt = [&](qsizetype) {
+        rows.next(line);
+        return line.split(u'\t');
+    };
+    if (!WriteWorkbook(rest[0], rows.lineCount(), rowAt, &error)) {
         PrintErr(error);
         return 2;
     }

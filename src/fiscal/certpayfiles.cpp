@@ -29,6 +29,47 @@ bool hasMoreThanFourDecimals(QStringView amount)
     return false;
 }
 
+// The items of a line by their titles on the fiscal screen; the amount and the unused item are left
+// unnamed, as any number may fill them.
+const QStringList& itemNames()
+{
+    static const QStringList names = {
+        QStringLiteral("序号"),
+        QStringLiteral("付款帐号"),
+        QStringLiteral("付款账户名称"),
+        QStringLiteral("收款账号是否他行标识"),
+        QStringLiteral("收款账号"),
+        QStringLiteral("收款账户名称"),
+        QStringLiteral("付款账户开户行名称"),
+        QStringLiteral("收款账户开户行名称"),
+        QStringLiteral("他行人行联行号"),
+        QStringLiteral("预算管理"),
+        QStringLiteral("功能分类"),
+        QStringLiteral("经济分类"),
+        QStringLiteral("支出类型"),
+        QStringLiteral("预算来源"),
+        QString(),
+        QStringLiteral("专用凭单号码"),
+        QStringLiteral("用途"),
+        QStringLiteral("备注"),
+        QString(),
+        QStringLiteral("对公对私标志"),
+        QStringLiteral("关联号"),
+    };
+    return names;
+}
+
+QString numberCellRefusal(const SheetData& sheet, int row)
+{
+    for (int c = 1; c <= kLineItems; ++c) {
+        const QString& name = itemNames()[c - 1];
+        if (const NumberCellFault fault = TextFieldFault(sheet, row, c);
+            fault != NumberCellFault::None && !name.isEmpty())
+            return QStringLiteral("“%1”").arg(name) + NumberCellReason(fault);
+    }
+    return {};
+}
+
 // A separator or line break inside a field would shift or cut the line.
 QString cellProblem(const QString& cell, int column)
 {
@@ -40,7 +81,7 @@ QString cellProblem(const QString& cell, int column)
 }
 
 bool takeItem(CertPayList& list, const CertPayImportQuestions& questions, int number,
-              const QStringList& items, CertPayImportResult& result)
+              const QStringList& items, const QString& refusal, CertPayImportResult& result)
 {
     if (list.isFull()) {
         result.stoppedAtLimit = true;
@@ -48,7 +89,7 @@ bool takeItem(CertPayList& list, const CertPayImportQuestions& questions, int nu
         return false;
     }
     TUserInput payment;
-    QString reason = CertPayItemsProblem(items);
+    QString reason = refusal.isEmpty() ? CertPayItemsProblem(items) : refusal;
     if (reason.isEmpty() && !payment.FromItems(items))
         reason = AmountNotPositiveText(); // the checks above hold FromItems' own rules
     if (!reason.isEmpty()) {
@@ -159,6 +200,7 @@ std::vector<CertPayRow> CertPaySheetImportRows(const SheetData& sheet)
         row.cells.reserve(kLineItems);
         for (int c = 1; c <= kLineItems; ++c)
             row.cells.append(TrimBlanks(sheet.cell(r, c)));
+        row.refusal = numberCellRefusal(sheet, r);
     }
     return rows;
 }
@@ -168,7 +210,7 @@ CertPayImportResult ImportCertPayLines(CertPayList& list, const std::vector<Cert
 {
     CertPayImportResult result;
     for (const CertPayLine& line : lines) {
-        if (!takeItem(list, questions, line.number, SplitToList(line.text, u'|'), result))
+        if (!takeItem(list, questions, line.number, SplitToList(line.text, u'|'), QString(), result))
             break;
     }
     return result;
@@ -179,7 +221,7 @@ CertPayImportResult ImportCertPayRows(CertPayList& list, const std::vector<CertP
 {
     CertPayImportResult result;
     for (const CertPayRow& row : rows) {
-        if (!takeItem(list, questions, row.number, row.cells, result))
+        if (!takeItem(list, questions, row.number, row.cells, row.refusal, result))
             break;
     }
     return result;

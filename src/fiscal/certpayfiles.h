@@ -41,17 +41,20 @@ QString CertPayItemsProblem(const QStringList& items);
 
 // The lines a text import reads, as every payment file's.
 using CertPayLine = NumberedLine;
-inline std::vector<CertPayLine> CertPayImportLines(QByteArrayView gbkBytes)
+inline std::vector<CertPayLine> CertPayImportLines(QByteArrayView bytes, QString* unreadable = nullptr,
+                                                   TextEncoding encoding = TextEncoding::Guess)
 {
-    return ImportLines(gbkBytes);
+    return ImportLines(bytes, unreadable, encoding);
 }
 
 // A filled row of a spreadsheet import: its 1-based row number and its 21 cells, trimmed.
-// Reading stops after 50 empty rows in a row.
+// Reading stops after 50 empty rows in a row. A number cell that a spreadsheet program has cut or
+// that holds a fraction, in an item that is no amount, refuses the row: refusal says which.
 struct CertPayRow
 {
     int number = 0;
     QStringList cells;
+    QString refusal;
 };
 std::vector<CertPayRow> CertPaySheetImportRows(const SheetData& sheet);
 

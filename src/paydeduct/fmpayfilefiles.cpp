@@ -101,12 +101,13 @@ void TfmPayFile::acImportExecute()
         {QStringLiteral("导入已有代发代扣文件"), {}, {}, QStringLiteral("所有文件(*.*)")});
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(path + QStringLiteral(": ") + file.errorString());
+    QString error;
+    const std::optional<QStringList> read = ReadRecordFile(path, &error);
+    if (!read) {
+        warnSystem(error);
         return;
     }
-    const QStringList lines = TextSource(file.readAll()).lines;
+    const QStringList& lines = *read;
     if (lines.isEmpty()) {
         warnSystem(QStringLiteral("打开的文件内容为空！"));
         return;

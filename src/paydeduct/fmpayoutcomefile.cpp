@@ -59,7 +59,7 @@ TfmPayoutcomefile::TfmPayoutcomefile(QWidget* parent) : TFormOriginal(parent)
 
 QString TfmPayoutcomefile::TotalsText() const
 {
-    return PayTotalsLine(m_results.totals);
+    return ResultTotalsLine(m_results);
 }
 
 void TfmPayoutcomefile::UseTemplate(const TPayTemplate& payTemplate)
@@ -125,6 +125,8 @@ void TfmPayoutcomefile::acImportTemplateExecute()
         return;
     }
     ShowResults(bytes);
+    if (!m_results.unreadable.isEmpty())
+        Warn(m_results.unreadable + QStringLiteral("，只显示了此行之前的记录"), Caption::system());
 }
 
 void TfmPayoutcomefile::acExportFailedExecute()

@@ -37,6 +37,11 @@ QString AmountRefused(int row)
     return QStringLiteral("第") + QString::number(row) + QStringLiteral("记录的金额列数据有误！");
 }
 
+QString BlankLineRefused(int row)
+{
+    return QStringLiteral("第%1行是空行，请检查文件格式").arg(row);
+}
+
 QString Where(int row, const TPayColumn& column)
 {
     return QStringLiteral("第%1行“%2”列").arg(row).arg(column.ColName);
@@ -111,9 +116,13 @@ private:
         RowMapping mapping;
         FieldViews lineFields;
         line = BlankTrimmed(line);
+        if (line.isEmpty())
+            return {RowVerdict::Stop, {}, BlankLineRefused(row)};
         SplitFollowed(line, m_fileSeparator, lineFields);
         if (lineFields.isEmpty())
-            return {RowVerdict::Stop, {}, QStringLiteral("请检查文件格式")};
+            return {RowVerdict::Stop,
+                    {},
+                    QStringLiteral("第%1行没有分隔符“%2”，请检查文件格式").arg(row).arg(m_fileSeparator)};
         const bool checkText = lineNeedsCellChecks(line);
         for (int k = 0; k < m_positions.size(); ++k) {
             const int position = m_positions[k];
@@ -144,6 +153,11 @@ private:
             const QStringView cell = position >= 1 && position - 1 < cells.size()
                                          ? BlankTrimmed(cells[position - 1])
                                          : QStringView();
+            if (k != m_amountIndex) {
+                const QString problem = TextFieldProblem(sheet, row, position, m_template.Columns[k].ColName);
+                if (!problem.isEmpty())
+                    return {RowVerdict::Stop, mapping.fields, problem};
+            }
             if (!take(mapping, cell, row, k, true, true))
                 return mapping;
             if (cell.isEmpty() && firstEmpty < 0)
@@ -203,31 +217,46 @@ int TPaySource::rowCount() const
     return kind == PayFileKind::Text ? int(lines.size()) : sheet.rowCount;
 }
 
-TPaySource TextSource(QByteArrayView bytes)
+TPaySource TextSource(QByteArrayView bytes, TextEncoding encoding)
 {
     TPaySource source;
     source.kind = PayFileKind::Text;
-    // A line feed byte is never half of a GBK character, so the bytes are cut into lines first and
-    // each line decoded on its own: no copy of the whole file as characters.
-    source.lines.reserve(bytes.count('\n') + 1);
-    for (qsizetype begin = 0;;) {
-        const qsizetype newline = bytes.indexOf('\n', begin);
-        const qsizetype end = newline < 0 ? bytes.size() : newline;
-        // A final line break ends the last line rather than starting an empty one.
-        if (newline < 0 && end == begin)
-            break;
-        QString line = Gbk::decode(bytes.sliced(begin, end - begin));
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        source.lines.append(std::move(line));
-        if (newline < 0)
-            break;
-        begin = newline + 1;
-    }
+    TextLines text = DecodeTextLines(bytes, encoding);
+    source.unreadable = text.problem();
+    source.lines = std::move(text.lines);
+    while (!source.lines.isEmpty() && BlankTrimmed(source.lines.constLast()).isEmpty())
+        source.lines.removeLast();
     return source;
 }
 
-std::optional<TPaySource> ReadPaySource(const QString& path, const TPayTemplate& payTemplate, QString* error)
+std::optional<QStringList> RecordFileLines(QByteArrayView bytes, QString* error, TextEncoding encoding)
+{
+    TPaySource source = TextSource(bytes, encoding);
+    if (!source.unreadable.isEmpty()) {
+        *error = source.unreadable;
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < source.lines.size(); ++i) {
+        if (BlankTrimmed(source.lines[i]).isEmpty()) {
+            *error = BlankLineRefused(int(i) + 1);
+            return std::nullopt;
+        }
+    }
+    return std::move(source.lines);
+}
+
+std::optional<QStringList> ReadRecordFile(const QString& path, QString* error, TextEncoding encoding)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return std::nullopt;
+    }
+    return RecordFileLines(file.readAll(), error, encoding);
+}
+
+std::optional<TPaySource> ReadPaySource(const QString& path, const TPayTemplate& payTemplate, QString* error,
+                                        TextEncoding encoding)
 {
     const PayFileKind kind = PayFileKindOf(path);
     if (kind == PayFileKind::Text) {
@@ -237,7 +266,13 @@ std::optional<TPaySource> ReadPaySource(const QString& path, const TPayTemplate&
                 *error = path + QStringLiteral(": ") + file.errorString();
             return std::nullopt;
         }
-        return TextSource(file.readAll());
+        TPaySource source = TextSource(file.readAll(), encoding);
+        if (!source.unreadable.isEmpty()) {
+            if (error)
+                *error = source.unreadable;
+            return std::nullopt;
+        }
+        return source;
     }
     if (kind == PayFileKind::Sheet) {
         std::optional<SheetData> sheet = ReadSheet(path, payTemplate.worksheet());

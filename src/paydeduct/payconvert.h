@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/spreadsheet.h"
+#include "platform/textfile.h"
 #include "records/paytemplate.h"
 
 #include <QList>
@@ -26,17 +27,31 @@ PayFileKind PayFileKindOf(const QString& path);
 struct TPaySource
 {
     PayFileKind kind = PayFileKind::Unknown;
+    // Blank lines at the end of a text file are no records and are left out.
     QStringList lines;
     SheetData sheet;
+    // Why a text file cannot be read whole (a line neither GBK nor UTF-8 reads); lines then holds
+    // the lines before it. Empty when it was read whole.
+    QString unreadable;
 
     int rowCount() const;
 };
 
-// nullopt with *error set to the text to show: an unknown kind, a file that cannot be read, or a
-// spreadsheet without the template's worksheet ("转换文件失败，请检查文件格式").
+// nullopt with *error set to the text to show: an unknown kind, a file that cannot be read (a text
+// line that neither GBK nor UTF-8 reads is named), or a spreadsheet without the template's
+// worksheet ("转换文件失败，请检查文件格式").
 std::optional<TPaySource> ReadPaySource(const QString& path, const TPayTemplate& payTemplate,
-                                        QString* error = nullptr);
-TPaySource TextSource(QByteArrayView bytes);
+                                        QString* error = nullptr,
+                                        TextEncoding encoding = TextEncoding::Guess);
+TPaySource TextSource(QByteArrayView bytes, TextEncoding encoding = TextEncoding::Guess);
+
+// An existing record file as 导入文本文件 takes it: its lines as they are, without the blank lines
+// at its end. nullopt with *error set when it cannot be opened, when a line cannot be read, or
+// when a blank line stands between records ("第N行是空行，请检查文件格式").
+std::optional<QStringList> ReadRecordFile(const QString& path, QString* error,
+                                          TextEncoding encoding = TextEncoding::Guess);
+std::optional<QStringList> RecordFileLines(QByteArrayView bytes, QString* error,
+                                           TextEncoding encoding = TextEncoding::Guess);
 
 // The rows to convert (1-based, inclusive) and, for text files, the separator of the file's fields.
 struct TConvertRange

@@ -9,16 +9,12 @@ QStringList ResultTitles(const TPayTemplate& payTemplate)
     return payTemplate.columnNames() << QStringLiteral("处理结果") << QStringLiteral("失败原因");
 }
 
-QStringList ResultFileLines(QByteArrayView bytes)
+QStringList ResultFileLines(QByteArrayView bytes, QString* unreadable)
 {
-    QStringList lines = Gbk::decode(bytes).split(u'\n');
-    for (QString& line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    }
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
+    TextLines text = DecodeTextLines(bytes);
+    if (unreadable)
+        *unreadable = text.problem();
+    return std::move(text.lines);
 }
 
 std::optional<QString> RefusedDownloadText(QByteArrayView bytes)
@@ -41,21 +37,21 @@ TResultRows::TResultRows(QString text, QStringView separator) : m_text(std::move
     if (separator.size() == 1)
         m_fields.reserve(lines + all.count(separator.front()));
     qsizetype begin = 0;
+    int line = 0;
     while (begin < all.size()) {
         const qsizetype newline = all.indexOf(u'\n', begin);
         const qsizetype next = newline < 0 ? all.size() : newline + 1;
-        qsizetype end = newline < 0 ? all.size() : newline;
-        if (end > begin && all[end - 1] == u'\r')
-            --end;
-        // Text after the last line break is a line unless nothing but a CR is left of it.
-        if (newline >= 0 || end > begin)
-            addLine(begin, end, separator);
+        const qsizetype end = newline < 0 ? all.size() : newline;
+        ++line;
+        if (!BlankTrimmed(all.mid(begin, end - begin)).isEmpty())
+            addLine(begin, end, separator, line);
         begin = next;
     }
 }
 
-void TResultRows::addLine(qsizetype begin, qsizetype end, QStringView separator)
+void TResultRows::addLine(qsizetype begin, qsizetype end, QStringView separator, int lineNumber)
 {
+    m_rowLine.append(lineNumber);
     const QStringView line = QStringView(m_text).mid(begin, end - begin);
     qsizetype from = 0;
     for (qsizetype at; !separator.isEmpty() && (at = line.indexOf(separator, from)) >= 0;
@@ -86,24 +82,74 @@ QStringList TResultRows::operator[](qsizetype row) const
     return cells;
 }
 
-TPayResults ReadPayResults(QByteArrayView bytes, const TPayTemplate& payTemplate)
+std::optional<Currency> ResultAmount(QStringView text)
+{
+    if (const std::optional<Currency> plain = AmountValue(text))
+        return plain;
+    // Grouped: 1 to 3 digits, then groups of ",ddd", then an optional fraction.
+    const QStringView trimmed = BlankTrimmed(text);
+    const qsizetype point = trimmed.indexOf(u'.');
+    const QStringView whole =
+        trimmed.left(point < 0 ? trimmed.size() : point).mid(trimmed.startsWith(u'-') ? 1 : 0);
+    const QList<QStringView> groups = whole.split(u',');
+    if (groups.size() < 2 || groups.front().isEmpty() || groups.front().size() > 3)
+        return std::nullopt;
+    for (qsizetype i = 1; i < groups.size(); ++i) {
+        if (groups[i].size() != 3)
+            return std::nullopt;
+    }
+    QString ungrouped = trimmed.toString();
+    ungrouped.remove(u',');
+    return AmountValue(ungrouped);
+}
+
+namespace {
+
+void add(TPayTotals& totals, Currency amount)
+{
+    totals.sum += amount;
+    ++totals.count;
+}
+
+} // namespace
+
+TPayResults ReadPayResults(QByteArrayView bytes, const TPayTemplate& payTemplate, TextEncoding encoding)
 {
     TPayResults results;
-    results.rows = TResultRows(Gbk::decode(bytes), payTemplate.separator());
+    TextLines text = DecodeTextLines(bytes, encoding);
+    results.unreadable = text.problem();
+    results.rows = TResultRows(text.lines.join(u'\n'), payTemplate.separator());
     const qsizetype amountColumn = payTemplate.moneyColumn() - 1;
-    TPayTotals& totals = results.totals;
+    const qsizetype resultColumn = payTemplate.Columns.size();
     for (qsizetype row = 0; row < results.rows.size(); ++row) {
-        if (const std::optional<Currency> value =
-                AmountValue(BlankTrimmed(results.rows.cell(row, amountColumn))))
-            totals.sum += *value;
+        const QStringView amountText = BlankTrimmed(results.rows.cell(row, amountColumn));
+        const std::optional<Currency> amount = ResultAmount(amountText);
+        if (!amount && !amountText.isEmpty() && results.badAmountLine == 0)
+            results.badAmountLine = results.rows.lineOf(row);
+        const Currency value = amount.value_or(Currency());
+        add(results.totals, value);
+        const QStringView outcome = BlankTrimmed(results.rows.cell(row, resultColumn));
+        if (outcome.startsWith(u"成功"))
+            add(results.successes, value);
+        else if (outcome.contains(u"失败"))
+            add(results.failures, value);
     }
-    totals.count = int(results.rows.size());
-    if (totals.count > 0 && results.rows.cell(totals.count - 1, 0).isEmpty())
-        --totals.count;
     return results;
 }
 
 QString PayTotalsLine(const TPayTotals& totals)
 {
     return QStringLiteral("合计金额：￥%1    总记录：%2").arg(totals.sumText()).arg(totals.count);
+}
+
+QString ResultTotalsLine(const TPayResults& results)
+{
+    QString line = PayTotalsLine(results.totals) + QStringLiteral("    成功：%1笔 ￥%2    失败：%3笔 ￥%4")
+                                                       .arg(results.successes.count)
+                                                       .arg(results.successes.sumText())
+                                                       .arg(results.failures.count)
+                                                       .arg(results.failures.sumText());
+    if (results.badAmountLine > 0)
+        line += QStringLiteral("    第%1行的金额不是数字，未计入合计").arg(results.badAmountLine);
+    return line;
 }

@@ -88,6 +88,12 @@ public:
         return true;
     }
 
+    quint16 codeOf(QChar c) const
+    {
+        const quint16 code = m_fromUnicode[c.unicode()];
+        return code == kAmbiguous ? 0 : code;
+    }
+
     // True when the character surely has a GBK code; false means "ask ICU".
     bool knownEncodable(QChar c) const
     {
@@ -187,8 +193,26 @@ void decode(QByteArrayView bytes, QString& into)
 {
     if (tables().decode(bytes, into))
         return;
-    QStringDecoder decoder(kCodec);
+    QStringDecoder decoder(kCodec, QStringDecoder::Flag::Stateless);
     into = decoder.decode(bytes);
+}
+
+bool decodeStrict(QByteArrayView bytes, QString& into)
+{
+    if (tables().decode(bytes, into))
+        return true;
+    // ICU reads FF, which no GBK character holds, as a private-use character.
+    if (bytes.contains('\xFF'))
+        return false;
+    // Stateless, so that a lead byte at the end is an error rather than kept for more input.
+    QStringDecoder decoder(kCodec, QStringDecoder::Flag::Stateless);
+    into = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+quint16 codeOf(QChar c)
+{
+    return tables().codeOf(c);
 }
 
 bool canEncode(QStringView text, qsizetype* badIndex)

@@ -14,6 +14,13 @@ QString decode(QByteArrayView bytes);
 // converted a piece at a time.
 void encode(QStringView text, QByteArray& into);
 void decode(QByteArrayView bytes, QString& into);
+// The same, but false when a byte sequence is no GBK character (a lone lead byte, a code with no
+// character): into is then left in an unspecified state.
+bool decodeStrict(QByteArrayView bytes, QString& into);
+
+// The two-byte GBK code of a character (0xB0A1 for 啊), or 0 for ASCII and for characters without
+// one code.
+quint16 codeOf(QChar c);
 
 // True when every character has a GBK form. Otherwise *badIndex (when given) is the index of
 // the first character that has none.

@@ -84,6 +84,61 @@ QString SheetData::cell(int row, int column) const
     return rows[row - 1][column - 1];
 }
 
+bool SheetData::isNumber(int row, int column) const
+{
+    if (row < 1 || row > rowCount || column < 1 || column > columnCount)
+        return false;
+    const std::size_t index = std::size_t(row - 1) * std::size_t(columnCount) + std::size_t(column - 1);
+    return index < numberCells.size() && numberCells[index];
+}
+
+NumberCellFault TextFieldFault(const SheetData& sheet, int row, int column)
+{
+    if (!sheet.isNumber(row, column))
+        return NumberCellFault::None;
+    const QString text = sheet.cell(row, column);
+    if (text.contains(u'.'))
+        return NumberCellFault::Fraction;
+    constexpr qsizetype kKeptDigits = 15;
+    return text.size() - (text.startsWith(u'-') ? 1 : 0) > kKeptDigits ? NumberCellFault::TooManyDigits
+                                                                       : NumberCellFault::None;
+}
+
+QString NumberCellReason(NumberCellFault fault)
+{
+    switch (fault) {
+    case NumberCellFault::None:
+        break;
+    case NumberCellFault::TooManyDigits:
+        return QStringLiteral("是数字格式，超过15位的数字已被表格截断，请把该列设为文本后重新输入");
+    case NumberCellFault::Fraction:
+        return QStringLiteral("是数字格式，含有小数，请把该列设为文本后重新输入");
+    }
+    return {};
+}
+
+QString TextFieldProblem(const SheetData& sheet, int row, int column, const QString& fieldName)
+{
+    const NumberCellFault fault = TextFieldFault(sheet, row, column);
+    if (fault == NumberCellFault::None)
+        return {};
+    return QStringLiteral("第%1行“%2”").arg(row).arg(fieldName) + NumberCellReason(fault);
+}
+
+QString FirstTextFieldProblem(const SheetData& sheet, const QStringList& fieldNames, int firstRow)
+{
+    for (int row = std::max(firstRow, 1); row <= sheet.rowCount; ++row) {
+        for (int column = 1; column <= std::min(int(fieldNames.size()), sheet.columnCount); ++column) {
+            const QString& name = fieldNames[column - 1];
+            if (!name.isEmpty()) {
+                if (QString problem = TextFieldProblem(sheet, row, column, name); !problem.isEmpty())
+                    return problem;
+            }
+        }
+    }
+    return {};
+}
+
 bool IsSpreadsheetImport(const QString& path)
 {
     return path.contains(u".xls", Qt::CaseInsensitive);

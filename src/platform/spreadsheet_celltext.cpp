@@ -24,8 +24,11 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
 
 QString NumberCellText(double value)
 {
+    // A spreadsheet program keeps 15 significant digits and shows the shortest text of them: a
+    // formula's 0.1 + 0.2 is 0.3 there, not 0.30000000000000004.
+    const double shown = QString::number(value, 'g', 15).toDouble();
     // Fixed notation: amounts and account numbers never turn into "1.2E+19"; +0.0 folds -0 into 0.
-    return QString::number(value + 0.0, 'f', QLocale::FloatingPointShortest);
+    return QString::number(shown + 0.0, 'f', QLocale::FloatingPointShortest);
 }
 
 QString DateCellText(double serial, int originYear, int originMonth, int originDay, DateCellKind kind)
@@ -140,9 +143,13 @@ std::optional<SheetData> SheetFromCells(SheetCells cells, QString* reason)
     sheet.rows.fill(QStringList(), rows);
     for (QStringList& row : sheet.rows)
         row.fill(QString(), columns);
+    sheet.numberCells.assign(std::size_t(rows) * std::size_t(columns), false);
     for (SheetCell& cell : cells) {
-        if (!cell.text.isEmpty())
-            sheet.rows[cell.row][cell.column] = std::move(cell.text);
+        if (cell.text.isEmpty())
+            continue;
+        sheet.rows[cell.row][cell.column] = std::move(cell.text);
+        sheet.numberCells[std::size_t(cell.row) * std::size_t(columns) + std::size_t(cell.column)] =
+            cell.number;
     }
     return sheet;
 }

@@ -17,6 +17,7 @@ struct SheetCell
     int row = 0; // 0-based
     int column = 0;
     QString text;
+    bool number = false; // a number cell (not a date): text is NumberCellText of its value
 };
 using SheetCells = std::vector<SheetCell>;
 

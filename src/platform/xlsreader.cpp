@@ -203,7 +203,7 @@ private:
     bool readSheet(qsizetype offset);
     bool cellAt(const QByteArrayView& body, int* row, int* column, int* xf);
     bool addNumber(int row, int column, int xf, double value);
-    bool addText(int row, int column, QString text);
+    bool addText(int row, int column, QString text, bool number = false);
 
     const QByteArray& m_stream;
     QString* m_reason;
@@ -289,10 +289,10 @@ bool Reader::cellAt(const QByteArrayView& body, int* row, int* column, int* xf)
     return true;
 }
 
-bool Reader::addText(int row, int column, QString text)
+bool Reader::addText(int row, int column, QString text, bool number)
 {
     if (!text.isEmpty())
-        m_cells.push_back({row, column, std::move(text)});
+        m_cells.push_back({row, column, std::move(text), number});
     return true;
 }
 
@@ -301,7 +301,7 @@ bool Reader::addNumber(int row, int column, int xf, double value)
     const std::optional<DateCellKind> kind =
         xf < int(m_globals.xfDates.size()) ? m_globals.xfDates[std::size_t(xf)] : std::nullopt;
     if (!kind)
-        return addText(row, column, NumberCellText(value));
+        return addText(row, column, NumberCellText(value), true);
     const int year = m_globals.date1904 ? 1904 : 1899;
     return addText(
         row, column,

@@ -86,7 +86,9 @@ QString isoDateText(const QString& value)
 }
 
 // The text a cell shows, or nullopt with *reason naming the cell when its value cannot be read.
-std::optional<QString> cellText(const RawCell& cell, const Book& book, int row, int column, QString* reason)
+// *number tells a number cell.
+std::optional<QString> cellText(const RawCell& cell, const Book& book, int row, int column, QString* reason,
+                                bool* isNumber)
 {
     const QByteArrayView t = cell.type;
     if (t == "s") {
@@ -118,6 +120,7 @@ std::optional<QString> cellText(const RawCell& cell, const Book& book, int row, 
                 cell.xf >= 0 && std::size_t(cell.xf) < book.xfDates.size()
                     ? book.xfDates[std::size_t(cell.xf)]
                     : std::nullopt;
+            *isNumber = !kind;
             if (!kind)
                 return NumberCellText(number);
             return book.date1904 ? DateCellText(number, 1904, 1, 1, *kind)
@@ -500,11 +503,12 @@ std::optional<SheetCells> SheetCellTexts(const QByteArray& xml, const Book& book
             cell.xf = attributeBytes(scanner.attribute("s"), styleStorage).toInt();
             if (!readCellContent(scanner, cell))
                 return broken();
-            std::optional<QString> text = cellText(cell, book, row, column, reason);
+            bool number = false;
+            std::optional<QString> text = cellText(cell, book, row, column, reason, &number);
             if (!text)
                 return std::nullopt;
             if (!text->isEmpty())
-                cells.push_back({row, column, std::move(*text)});
+                cells.push_back({row, column, std::move(*text), number});
         }
     }
 }

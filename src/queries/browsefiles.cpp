@@ -1,10 +1,8 @@
 #include "queries/browsefiles.h"
 
-#include "platform/gbk.h"
+#include "platform/textfile.h"
 #include "records/amounts.h"
 #include "shell/recordset.h"
-
-#include <QFile>
 
 namespace {
 
@@ -46,43 +44,6 @@ enum DetailField
 
 // 1-based detail columns feeding each field, 0 for the fields left empty.
 constexpr int kDetailColumnOf[] = {1, 4, 12, 5, 6, 7, 10, 9, 0, 15, 16, 17, 18, 11, 0, 0, 0};
-
-bool isValidUtf8(QByteArrayView bytes, bool* nonAscii)
-{
-    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
-    const auto* end = in + bytes.size();
-    *nonAscii = false;
-    while (in < end) {
-        const uchar lead = *in;
-        if (lead < 0x80) {
-            ++in;
-            continue;
-        }
-        *nonAscii = true;
-        int trail = 0;
-        char32_t code = 0, minimum = 0;
-        if (lead >= 0xc2 && lead <= 0xdf) {
-            trail = 1, code = lead & 0x1f, minimum = 0x80;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            trail = 2, code = lead & 0x0f, minimum = 0x800;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            trail = 3, code = lead & 0x07, minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - in <= trail)
-            return false;
-        for (int i = 1; i <= trail; ++i) {
-            if ((in[i] & 0xc0) != 0x80)
-                return false;
-            code = code << 6 | (in[i] & 0x3f);
-        }
-        if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        in += trail + 1;
-    }
-    return true;
-}
 
 // A line of blanks only (a stray "\r", spaces) counts as empty.
 bool isBlank(QStringView line)
@@ -128,16 +89,11 @@ void prepare(TRecordSet& set, const QStringList& names)
     set.EmptyDataSet();
 }
 
-// Emptying the set on a refusal keeps a half-read file out of every screen.
+// A refusal keeps the records read before the bad line: the grid shows what was loaded.
 struct Filling
 {
     explicit Filling(TRecordSet& records) : set(records) { set.DisableControls(); }
     ~Filling() { set.EnableControls(); }
-    TBrowseLoad refuse(const QString& message, int line)
-    {
-        set.EmptyDataSet();
-        return refused(message, line);
-    }
     TRecordSet& set;
 };
 
@@ -253,84 +209,14 @@ void DefineDetailFileFields(TRecordSet& set)
     defineFields(set, DetailFileFieldNames(), {QStringLiteral("借(贷)方发生额"), QStringLiteral("余额")});
 }
 
-namespace {
-
-// The encoding of the bytes, and the bytes without the UTF-8 mark.
-TBrowseEncoding detectEncoding(QByteArrayView& bytes)
-{
-    bool nonAscii = false;
-    if (bytes.startsWith("\xef\xbb\xbf")) {
-        bytes = bytes.sliced(3);
-        return TBrowseEncoding::Utf8WithBom;
-    }
-    return isValidUtf8(bytes, &nonAscii) && nonAscii ? TBrowseEncoding::Utf8 : TBrowseEncoding::Gbk;
-}
-
-// A marked file that is not valid UTF-8 still reads: the bad bytes become U+FFFD.
-QString decodeAs(TBrowseEncoding encoding, QByteArrayView bytes)
-{
-    return encoding == TBrowseEncoding::Gbk ? Gbk::decode(bytes) : QString::fromUtf8(bytes);
-}
-
-// SplitBrowseLines(DecodeBrowseFile(bytes)) without the whole text in between. A line break
-// byte is never part of a GBK or UTF-8 character, so the bytes split first.
-QStringList decodeLines(QByteArrayView bytes, TBrowseEncoding* used)
-{
-    const TBrowseEncoding encoding = detectEncoding(bytes);
-    *used = encoding;
-    QStringList lines; // not counted first: that is one more pass over the whole file
-    QString decoded;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        if (end > start && bytes[end - 1] == '\r')
-            --end;
-        // Decoded into a scratch text first, so that each line holds just its characters: the
-        // decoders size for one character per byte, twice what a Chinese line needs.
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        if (encoding == TBrowseEncoding::Gbk)
-            Gbk::decode(line, decoded);
-        else
-            decoded = QString::fromUtf8(line);
-        lines.append(QString(decoded.constData(), decoded.size()));
-        start = next;
-    }
-    return lines;
-}
-
-} // namespace
-
-QString DecodeBrowseFile(QByteArrayView bytes, TBrowseEncoding* used)
-{
-    const TBrowseEncoding encoding = detectEncoding(bytes);
-    if (used)
-        *used = encoding;
-    return decodeAs(encoding, bytes);
-}
-
-QStringList SplitBrowseLines(const QString& text)
-{
-    QStringList lines;
-    lines.reserve(text.count(u'\n') + 1);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        if (end < 0)
-            end = text.size();
-        const qsizetype length = end - start - (end > start && text[end - 1] == u'\r' ? 1 : 0);
-        lines.append(text.mid(start, length));
-        start = next;
-    }
-    return lines;
-}
-
 QString TBrowseLoad::ShownText() const
 {
     return Line > 0 ? Message + u'\n' + QStringLiteral("第%1行").arg(Line) : Message;
+}
+
+QString TBrowseLoad::ReadUpToText() const
+{
+    return Ok || Line == 0 ? QString() : QStringLiteral("文件只读到第%1行之前").arg(Line);
 }
 
 TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into)
@@ -345,7 +231,7 @@ TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into)
         if (isBlank(line))
             continue;
         if (splitFields(line, kDealSeparator, fields, kDealFields) < kDealFields)
-            return filling.refuse(kDealShortLine, n + 1);
+            return refused(kDealShortLine, n + 1);
         const int record = into.Append();
         const LineFields stored{into, firstLine + n, line};
         for (int field = 0; field < kDealFields; ++field)
@@ -374,7 +260,7 @@ TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into)
         }
         const int count = splitFields(line, kDetailSeparator, columns, kDetailColumns);
         if (count < kDetailColumns)
-            return filling.refuse(kDetailBadFormat, n + 1);
+            return refused(kDetailBadFormat, n + 1);
         // Every column but the line's last is quoted; the 18th is the last only on a line of 18.
         const auto value = [&](int column) {
             const QStringView raw = columns[column - 1];
@@ -382,7 +268,7 @@ TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into)
         };
         const std::optional<QString> direction = directionOf(value(5));
         if (!direction)
-            return filling.refuse(kDetailNoDirection, n + 1);
+            return refused(kDetailNoDirection, n + 1);
         const int record = into.Append();
         const LineFields stored{into, firstLine + n, line};
         for (int field = 0; field < int(std::size(kDetailColumnOf)); ++field) {
@@ -407,42 +293,38 @@ TBrowseLoad ParseBrowseLines(TBrowseKind kind, const QStringList& lines, TRecord
 
 namespace {
 
-TBrowseLoad parseDecoded(TBrowseKind kind, QStringList lines, TBrowseEncoding encoding, TRecordSet& into)
+QString unreadableMessage(TBrowseKind kind)
 {
-    TBrowseLoad load = ParseBrowseLines(kind, lines, into);
-    load.Encoding = encoding;
-    if (load.Ok)
-        load.Lines = std::move(lines);
+    return kind == TBrowseKind::Deal ? kDealUnreadable : kDetailBadFormat;
+}
+
+// A line the text reader could not read stops the file there, as a line that breaks a rule does.
+TBrowseLoad parseDecoded(TBrowseKind kind, TextLines text, TRecordSet& into)
+{
+    TBrowseLoad load = ParseBrowseLines(kind, text.lines, into);
+    if (load.Ok && !text.whole()) {
+        load = refused(unreadableMessage(kind), text.badLine);
+    }
+    load.Encoding = text.encoding;
+    load.Lines = load.Ok ? std::move(text.lines) : text.lines.mid(0, load.Line - 1);
     return load;
 }
 
 } // namespace
 
-TBrowseLoad ParseBrowseBytes(TBrowseKind kind, QByteArrayView bytes, TRecordSet& into)
+TBrowseLoad ParseBrowseBytes(TBrowseKind kind, QByteArrayView bytes, TRecordSet& into, TextEncoding encoding)
 {
-    TBrowseEncoding encoding;
-    QStringList lines = decodeLines(bytes, &encoding);
-    return parseDecoded(kind, std::move(lines), encoding, into);
+    return parseDecoded(kind, DecodeTextLines(bytes, encoding), into);
 }
 
-TBrowseLoad LoadBrowseFile(TBrowseKind kind, const QString& path, TRecordSet& into)
+TBrowseLoad LoadBrowseFile(TBrowseKind kind, const QString& path, TRecordSet& into, TextEncoding encoding)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<TextLines> text = ReadTextFile(path, encoding);
+    if (!text) {
         prepare(into, kind == TBrowseKind::Deal ? DealFileFieldNames() : DetailFileFieldNames());
-        return refused(kind == TBrowseKind::Deal ? kDealUnreadable : kDetailBadFormat, 0);
+        return refused(unreadableMessage(kind), 0);
     }
-    // Mapped rather than copied: a saved file can run to tens of MB.
-    const qint64 size = file.size();
-    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    const QByteArray copy = mapped || size == 0 ? QByteArray() : file.readAll();
-    TBrowseEncoding encoding;
-    QStringList lines = decodeLines(mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size)
-                                           : QByteArrayView(copy),
-                                    &encoding);
-    if (mapped)
-        file.unmap(mapped);
-    return parseDecoded(kind, std::move(lines), encoding, into);
+    return parseDecoded(kind, std::move(*text), into);
 }
 
 QString YuanText(Currency value)

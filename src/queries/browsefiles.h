@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/textfile.h"
 #include "records/currency.h"
 
 #include <QByteArray>
@@ -19,24 +20,19 @@ class TRecordSet;
 // The screens' flow, for either kind:
 //   TBrowseLoad load = LoadDealFile(path, recordSet);           // or LoadDetailFile
 //   DataMain().Work.DealFileLines = load.Lines;                 // the screen keeps the shared lines
-//   if (!load.Ok) { warning box "系统提示" with load.ShownText(); }   // the set is empty
+//   if (!load.Ok) { warning box "系统提示" with load.ShownText(); status: load.ReadUpToText(); }
 //   TBrowseTotals totals = DealFileTotals(recordSet);           // or DetailFileTotals
 //   if (totals.AmountsValid) { Label6 = totals.TotalText(); lblcount = totals.CountText(); }
 //
-// A refused file loads nothing: the record set is left empty and Lines too, so that no screen
-// shows or prints the first half of a file that is wrong further down.
+// A file refused at a line keeps the records read before it (and Lines the lines before it): the
+// grid shows what was loaded, and the screen says the file was read only up to that line. A file
+// is decoded by the text-file reader: GBK or UTF-8, and a line that neither reads (a damaged
+// character, a lone GBK lead byte) stops it as a line that breaks a rule does.
 
 enum class TBrowseKind
 {
     Deal,   // transfer flows, "|"-separated
     Detail, // account details, quoted and ","-separated
-};
-
-enum class TBrowseEncoding
-{
-    Gbk,
-    Utf8,        // valid UTF-8 holding at least one non-ASCII character
-    Utf8WithBom, // EF BB BF first; the mark is dropped
 };
 
 // The field names of the two record sets, in their order (22 and 17 names).
@@ -46,14 +42,6 @@ const QStringList& DetailFileFieldNames();
 void DefineDealFileFields(TRecordSet& set);
 void DefineDetailFileFields(TRecordSet& set);
 
-// The text of a browsed file. A file that is valid UTF-8 and holds a non-ASCII byte, or that
-// starts with the UTF-8 mark, is UTF-8; anything else is GBK (pure ASCII reads the same both ways).
-QString DecodeBrowseFile(QByteArrayView bytes, TBrowseEncoding* used = nullptr);
-
-// The lines of a text, split at "\n" with a "\r" before it dropped. A final line break does not
-// make an empty last line.
-QStringList SplitBrowseLines(const QString& text);
-
 struct TBrowseLoad
 {
     bool Ok = false;
@@ -61,19 +49,22 @@ struct TBrowseLoad
     // broke a rule (empty lines counted), or 0 when the file itself could not be read.
     QString Message;
     int Line = 0;
-    // The file's lines as read (for DataMain().Work.DealFileLines / DetailFileLines); empty when
-    // refused.
+    // The file's lines as read (for DataMain().Work.DealFileLines / DetailFileLines); when refused
+    // at a line, the lines before it.
     QStringList Lines;
-    TBrowseEncoding Encoding = TBrowseEncoding::Gbk;
+    TextEncoding Encoding = TextEncoding::Gbk;
 
     // What the warning box shows: the message, and on its own line "第N行" when a line broke a
     // rule.
     QString ShownText() const;
+    // What the status bar adds for a file refused at a line: "文件只读到第N行之前"; empty otherwise.
+    QString ReadUpToText() const;
 };
 
 // Parses the lines into the record set, which is emptied first; its fields are defined when it
 // has none (the set must otherwise have exactly the fields of its kind). Returns Ok, or the
-// refusal with the set left empty. Lines is not filled by these two (the caller has the lines).
+// refusal with the records before the refused line kept. Lines is not filled by these two (the
+// caller has the lines).
 //   Deal: empty lines skipped, no header; a line needs 22 "|"-separated fields, more are ignored;
 //   each field trimmed, 金额 through FixTwoDecimals. Fewer fields:
 //   "导入的文件有误,请检查是否是网银流水数据！". Detail: empty lines skipped, the first other line is the
@@ -86,12 +77,15 @@ TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into);
 TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into);
 TBrowseLoad ParseBrowseLines(TBrowseKind kind, const QStringList& lines, TRecordSet& into);
 
-// The same from the file's bytes (decoded as DecodeBrowseFile says); Lines holds the lines.
-TBrowseLoad ParseBrowseBytes(TBrowseKind kind, QByteArrayView bytes, TRecordSet& into);
+// The same from the file's bytes, decoded by the text-file reader; Lines holds the lines. A line
+// that cannot be decoded gives the message of a file that cannot be read, with its Line.
+TBrowseLoad ParseBrowseBytes(TBrowseKind kind, QByteArrayView bytes, TRecordSet& into,
+                             TextEncoding encoding = TextEncoding::Guess);
 
 // Reads the file at path and parses it. A file that cannot be read gives "导入的文件数据格式有误！"
 // (deal) or "导入文件出错，请检查数据格式是否正确" (detail) with Line 0.
-TBrowseLoad LoadBrowseFile(TBrowseKind kind, const QString& path, TRecordSet& into);
+TBrowseLoad LoadBrowseFile(TBrowseKind kind, const QString& path, TRecordSet& into,
+                           TextEncoding encoding = TextEncoding::Guess);
 inline TBrowseLoad LoadDealFile(const QString& path, TRecordSet& into)
 {
     return LoadBrowseFile(TBrowseKind::Deal, path, into);

@@ -109,6 +109,9 @@ void TBrowserFileForm::Build(const QString& gridName, const QList<TQueryColumn>&
                       startingSum(), &Label2);
     lblcount =
         addTotal(line, {}, QStringLiteral("总记录："), QStringLiteral("lblcount"), QStringLiteral("0"));
+    lblReadUpTo = new QLabel(totals);
+    lblReadUpTo->setObjectName(QStringLiteral("lblReadUpTo"));
+    line->addWidget(lblReadUpTo);
     line->addStretch(1);
     m_layout->addWidget(totals);
 }
@@ -138,13 +141,12 @@ void TBrowserFileForm::OpenFile()
     m_dataSet.EnableControls();
     m_panel->Clear();
     FileChanged();
-    if (!load.Ok) {
-        showTotals();
-        Warn(load.ShownText(), Caption::system());
-        return;
-    }
+    lblReadUpTo->setText(load.ReadUpToText());
+    lblReadUpTo->setAccessibleName(load.ReadUpToText());
     showFirstRecord();
     showTotals();
+    if (!load.Ok)
+        Warn(load.ShownText(), Caption::system());
 }
 
 void TBrowserFileForm::showFirstRecord()

@@ -65,6 +65,8 @@ protected:
     QLabel* Label2 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* lblcount = nullptr;
+    // After a file refused at a line: that the file was read only up to it.
+    QLabel* lblReadUpTo = nullptr;
 
 private:
     void rowClicked(int row);

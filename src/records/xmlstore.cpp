@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 #include "platform/savefile.h"
+#include "platform/textfile.h"
 #include "records/amounts.h"
 
 #include <QFile>
@@ -237,21 +238,54 @@ QString TInfoConfig::path(const QString& paramDir) const
     return InParamDir ? paramDir + u'/' + FileName : FileName;
 }
 
+namespace {
+
+void forEachItem(const pugi::xml_document& document, const TInfoConfig& config,
+                 const std::function<void(pugi::xml_node)>& visit)
+{
+    const pugi::xml_node root = document.document_element();
+    const QByteArray rootName = config.RootName.toUtf8();
+    const QByteArray itemName = config.ItemName.toUtf8();
+    if (!root || std::strcmp(root.name(), rootName.constData()) != 0)
+        return;
+    for (pugi::xml_node item : root.children()) {
+        if (item.type() == pugi::node_element && std::strcmp(item.name(), itemName.constData()) == 0)
+            visit(item);
+    }
+}
+
+} // namespace
+
 bool ForEachStoredItem(const QString& path, const TInfoConfig& config,
                        const std::function<void(pugi::xml_node)>& visit)
 {
     pugi::xml_document document;
     if (!LoadGbXml(document, path))
         return false;
-    const pugi::xml_node root = document.document_element();
-    const QByteArray rootName = config.RootName.toUtf8();
-    const QByteArray itemName = config.ItemName.toUtf8();
-    if (!root || std::strcmp(root.name(), rootName.constData()) != 0)
-        return true;
-    for (pugi::xml_node item : root.children()) {
-        if (item.type() == pugi::node_element && std::strcmp(item.name(), itemName.constData()) == 0)
-            visit(item);
+    forEachItem(document, config, visit);
+    return true;
+}
+
+bool ForEachImportedItem(const QString& path, const TInfoConfig& config,
+                         const std::function<void(pugi::xml_node)>& visit, QString* problem)
+{
+    problem->clear();
+    const std::optional<TextLines> text = ReadTextFile(path);
+    if (!text)
+        return false;
+    if (!text->whole()) {
+        // Only a list that begins as XML has a damaged line to name; anything else (a workbook
+        // named like a text file) is no list at all.
+        if (!text->lines.isEmpty() && BlankTrimmed(text->lines.first()).startsWith(u'<'))
+            *problem = text->problem();
+        return false;
     }
+    const QByteArray utf8 = text->lines.join(u'\n').toUtf8();
+    pugi::xml_document document;
+    if (!document.load_buffer(utf8.constData(), size_t(utf8.size()),
+                              pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8))
+        return false;
+    forEachItem(document, config, visit);
     return true;
 }
 

@@ -78,6 +78,12 @@ struct TInfoConfig
 // The item elements of a store file, in document order; false when the file is missing or damaged.
 bool ForEachStoredItem(const QString& path, const TInfoConfig& config,
                        const std::function<void(pugi::xml_node)>& visit);
+// The same for a list a clerk brings (the bank's account list, a book moved from another machine):
+// decoded by the text-file reader, so a copy saved as UTF-8 reads too. False with *problem set
+// when a line of it cannot be read, and when it cannot be opened or does not parse (empty
+// *problem then).
+bool ForEachImportedItem(const QString& path, const TInfoConfig& config,
+                         const std::function<void(pugi::xml_node)>& visit, QString* problem);
 bool SaveStoredItems(const QString& path, const TInfoConfig& config,
                      const std::function<void(pugi::xml_node root)>& writeItems, QString* error);
 
@@ -94,6 +100,16 @@ bool LoadList(std::vector<Record>& list, const TInfoConfig& config, const QStrin
     if (ok)
         list = std::move(loaded);
     return ok;
+}
+
+// The same for an imported list (ForEachImportedItem).
+template <class Record>
+bool LoadImportedList(std::vector<Record>& list, const TInfoConfig& config, QString* problem)
+{
+    list.clear();
+    return ForEachImportedItem(
+        config.path(QString()), config, [&](pugi::xml_node item) { list.emplace_back().LoadFromXML(item); },
+        problem);
 }
 
 template <class Record>

@@ -71,8 +71,13 @@ public:
     bool SaveCertAddInfoBook(QString* error = nullptr);
 
     // Empties list and fills it with the payees of worksheet 1 of the spreadsheet named by config
-    // (PayeesFromRows). False with *error set to a text to show when the file cannot be read.
-    bool ImportPayeesFromExcel(PayeeList& list, const TInfoConfig& config, QString* error = nullptr) const;
+    // (PayeesFromRows). False with *error set to a text to show when the file cannot be read. A
+    // sheet whose number cell would fill an account or code wrongly (TextFieldProblem) gives no
+    // payee, with *refusal (when given) naming the cell.
+    bool ImportPayeesFromExcel(PayeeList& list, const TInfoConfig& config, QString* error = nullptr,
+                               QString* refusal = nullptr) const;
+    // The field names of the payee spreadsheet's 18 columns, in the import's order.
+    static const QStringList& PayeeColumnNames();
 
     // Column widths of a grid in Grid.xml, from column 1 on (column 0 is never kept);
     // 0 where nothing is saved.

@@ -128,7 +128,7 @@ TEST(CertPayFiles, RefusedLinesAndTheirReasons)
 TEST(CertPayFiles, SheetCellsHoldingASeparatorOrLineBreakAreRefused)
 {
     const auto row = [](int number, int column, const QString& text) {
-        CertPayRow r{number, FullPayment(number).ToItems(number)};
+        CertPayRow r{number, FullPayment(number).ToItems(number), {}};
         r.cells[column - 1] = text;
         return r;
     };
@@ -148,7 +148,7 @@ TEST(CertPayFiles, BothImportsStopAtTwoHundred)
 {
     const QByteArray text = CertPayTextBytes(fullList(5));
     QList<QStringList> rows = CertPaySheetRows(fullList(5));
-    SheetData sheet{int(rows.size()), 21, rows};
+    SheetData sheet{int(rows.size()), 21, rows, {}};
     for (const bool fromSheet : {false, true}) {
         SCOPED_TRACE(fromSheet ? "sheet" : "text");
         CertPayList list;
@@ -195,7 +195,7 @@ TEST(CertPayFiles, SheetReadingSkipsUpToFiftyEmptyRows)
     addFilled(); // row 52: read
     addEmpty(51);
     addFilled(); // row 104: never read
-    const SheetData sheet{int(rows.size()), 21, rows};
+    const SheetData sheet{int(rows.size()), 21, rows, {}};
     const std::vector<CertPayRow> read = CertPaySheetImportRows(sheet);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[1].number, 52);

@@ -2,6 +2,7 @@
 #include "paydeduct/payresults.h"
 #include "paydeduct/recordline.h"
 #include "platform/gbk.h"
+#include "records/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,16 @@ void expectSameReading(const QByteArray& bytes, const TPayTemplate& payTemplate)
 {
     SCOPED_TRACE(bytes.toHex(' ').toStdString() + " sep " + payTemplate.separator().toStdString() +
                  " money " + payTemplate.Money.toStdString());
-    // The plain reading: lines, then the cells of each line, then the totals over the cells.
-    const QList<QStringList> rows = RecordsToRows(ResultFileLines(bytes), payTemplate.separator());
-    const TPayTotals totals = RowTotals(rows, payTemplate.moneyColumn());
+    // The plain reading: the records (lines that are not blank), then the cells of each, then the
+    // totals over the cells.
+    QStringList lines = ResultFileLines(bytes);
+    lines.removeIf([](const QString& line) { return BlankTrimmed(line).isEmpty(); });
+    const QList<QStringList> rows = RecordsToRows(lines, payTemplate.separator());
+    TPayTotals totals;
+    for (const QStringList& row : rows) {
+        totals.sum += ResultAmount(row.value(payTemplate.moneyColumn() - 1)).value_or(Currency());
+        ++totals.count;
+    }
     const TPayResults fast = ReadPayResults(bytes, payTemplate);
     ASSERT_EQ(fast.rows.size(), rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -61,7 +69,7 @@ TEST(ResultRows, ReadsTrickyFilesAsLinesAndCellsDo)
         "||3|||\n",                              // empty cells between separators
         "|\n|\n",                                // a last row empty in its first cell
         "a|b| 7.5 |\r\r\n",                      // a CR left inside the line
-        "a|b|1,200.00|\nc|d|-3|\nd|e|+2.005|\n", // amounts the totals pass over or round
+        "a|b|1,200.00|\nc|d|-3|\nd|e|+2.005|\n", // grouped, negative and rounded amounts
         "a|b|99999999999999999999|\n",           // out of range
         "a\rb|c|1|\n",
         gbkPipe,

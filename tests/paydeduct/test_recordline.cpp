@@ -187,3 +187,15 @@ TEST(ConvertTest, FileKindGoesByExtensionInAnyCase)
     EXPECT_FALSE(ReadPaySource(u"a.csv"_s, threeColumns(), &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+// Blank lines at the end of a record file are no records; one between records is refused by line.
+TEST(ConvertTest, RecordFileTrailingBlankLinesAreNoRecords)
+{
+    QString error;
+    EXPECT_EQ(RecordFileLines(Gbk::encode(u"张三|1|10\r\n李四|2|20\r\n\r\n \r\n"_s), &error),
+              (QStringList{u"张三|1|10"_s, u"李四|2|20"_s}));
+    EXPECT_FALSE(RecordFileLines(Gbk::encode(u"张三|1|10\r\n\r\n李四|2|20\r\n"_s), &error));
+    EXPECT_EQ(error, u"第2行是空行，请检查文件格式"_s);
+    const TPaySource source = TextSource(Gbk::encode(u"张三|1|10|\r\n\r\n\r\n"_s));
+    EXPECT_EQ(source.rowCount(), 1);
+}

@@ -28,7 +28,8 @@ TPayTemplate threeColumns()
 
 const char16_t kResultFile[] = u"6222000011112222|张三|1,200.00|成功|\r\n"
                                u"6222000033334444|李四|800.5|失败|账户已销户\r\n"
-                               u"6222000055556666|王五\r\n";
+                               u"6222000055556666|王五\r\n"
+                               u"\r\n";
 
 TEST(PayResults, RowsCarryResultAndReasonAndTheAmountColumnIsTotalled)
 {
@@ -37,10 +38,28 @@ TEST(PayResults, RowsCarryResultAndReasonAndTheAmountColumnIsTotalled)
     EXPECT_EQ(results.rows[1],
               (QStringList{u"6222000033334444"_s, u"李四"_s, u"800.5"_s, u"失败"_s, u"账户已销户"_s}));
     EXPECT_EQ(results.rows[2].value(4), QString()); // short line: the last cells stay empty
-    // "1,200.00" is no number to the totals, as on the file-making screen.
-    EXPECT_EQ(PayTotalsLine(results.totals), u"合计金额：￥800.50    总记录：3");
+    // The blank last line is no record; "1,200.00" is 1200.00; successes and failures apart.
+    EXPECT_EQ(ResultTotalsLine(results),
+              u"合计金额：￥2,000.50    总记录：3    成功：1笔 ￥1,200.00    失败：1笔 ￥800.50");
+    EXPECT_EQ(results.badAmountLine, 0);
     EXPECT_EQ(ResultTitles(threeColumns()),
               (QStringList{u"账号"_s, u"户名"_s, u"金额"_s, u"处理结果"_s, u"失败原因"_s}));
+}
+
+TEST(PayResults, AmountsGroupedByThousandsAreReadAndOthersAreNamed)
+{
+    EXPECT_EQ(ResultAmount(u"1,000.00"), Currency::parse(u"1000.00"));
+    EXPECT_EQ(ResultAmount(u"12,345,678.9"), Currency::parse(u"12345678.9"));
+    EXPECT_EQ(ResultAmount(u"-1,000"), Currency::parse(u"-1000"));
+    for (const char16_t* bad : {u"1,00.00", u",100", u"1000,000", u"1,0000", u"abc", u"1,,000"})
+        EXPECT_FALSE(ResultAmount(bad)) << QString::fromUtf16(bad).toStdString();
+
+    const TPayResults results =
+        ReadPayResults(Gbk::encode(u"a|b|10|成功|\r\n\r\nc|d|十元|失败|x\r\n"_s), threeColumns());
+    EXPECT_EQ(results.badAmountLine, 3);
+    EXPECT_EQ(ResultTotalsLine(results),
+              u"合计金额：￥10.00    总记录：2    成功：1笔 ￥10.00    失败：1笔 ￥0.00"
+              u"    第3行的金额不是数字，未计入合计");
 }
 
 TEST(PayResults, RefusedDownloadIsRecognised)
@@ -93,7 +112,8 @@ TEST_F(ResultScreen, TemplateThenFileFillsTheGridAndLeavesTheRecordsInWorkAlone)
     dialogs.openFile(dir.file(u"result.txt"_s));
     trigger(screen, "acImportTemplate");
     EXPECT_EQ(grid->GetCellText(3, 2), u"失败");
-    EXPECT_EQ(screen.findChild<QLabel*>(u"lblTotal"_s)->text(), u"合计金额：￥800.50    总记录：3");
+    EXPECT_EQ(screen.findChild<QLabel*>(u"lblTotal"_s)->text(),
+              u"合计金额：￥2,000.50    总记录：3    成功：1笔 ￥1,200.00    失败：1笔 ￥800.50");
     EXPECT_EQ(data->Work.PayDeduct.PayRecords, QStringList{u"in work|1|2"_s});
 
     // A page the bank sent in place of the file is shown, not browsed.
@@ -126,7 +146,7 @@ TEST_F(ResultScreen, CliPrintsRowsAndTotalsAndRefusesAPage)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], u"账号\t户名\t金额\t处理结果\t失败原因");
     EXPECT_EQ(lines[3], u"6222000055556666\t王五\t\t\t");
-    EXPECT_EQ(lines[4], u"合计金额：￥800.50    总记录：3");
+    EXPECT_EQ(lines[4], u"合计金额：￥2,000.50    总记录：3    成功：1笔 ￥1,200.00    失败：1笔 ￥800.50");
 
     dir.write(u"refused.txt"_s, Gbk::encode(u"<html><body>提示信息：无此文件</body></html>"_s));
     EXPECT_EQ(run({u"paydeduct"_s, u"results"_s, dir.file(u"refused.txt"_s), u"--template"_s, t}, &out, &err),

@@ -273,7 +273,9 @@ TEST_F(DealBrowser, NothingSelectedNothingPrinted)
     EXPECT_TRUE(printing.printed().isEmpty());
 }
 
-TEST_F(DealBrowser, ARefusedFileLeavesNothingOfItOrOfTheFileBefore)
+// The grid keeps what was read before the refused line, and the status bar says where reading
+// stopped; nothing of the file opened before stays.
+TEST_F(DealBrowser, ARefusedFileKeepsWhatWasReadBeforeTheBadLine)
 {
     struct Case
     {
@@ -281,20 +283,26 @@ TEST_F(DealBrowser, ARefusedFileLeavesNothingOfItOrOfTheFileBefore)
         QByteArray bytes; // empty: the path is a folder, which cannot be read as a file
         QString message;
         QString line;
+        int rows;        // records kept
+        QString total;   // Label6
+        qsizetype lines; // DealFileLines kept
     };
     QStringList shortLine = flowFields(3, u"5"_s);
     shortLine.removeLast();
     const QList<Case> cases{
         {"short third line", gbkFile({flowLine(1, u"1"_s), flowLine(2, u"2"_s), shortLine.join(u'|')}),
-         u"导入的文件有误,请检查是否是网银流水数据！"_s, u"第3行"_s},
+         u"导入的文件有误,请检查是否是网银流水数据！"_s, u"第3行"_s, 2, u"￥3.00"_s, 2},
         {"empty lines counted", gbkFile({u""_s, flowLine(1, u"1"_s), u""_s, u"a|b|c"_s}),
-         u"导入的文件有误,请检查是否是网银流水数据！"_s, u"第4行"_s},
-        {"unreadable", {}, u"导入的文件数据格式有误！"_s, {}},
+         u"导入的文件有误,请检查是否是网银流水数据！"_s, u"第4行"_s, 1, u"￥1.00"_s, 3},
+        {"a lone GBK lead byte", Gbk::encode(QString(flowLine(1, u"1"_s) + u"\r\n"_s)) + "\xB0\r\n",
+         u"导入的文件数据格式有误！"_s, u"第2行"_s, 1, u"￥1.00"_s, 1},
+        {"unreadable", {}, u"导入的文件数据格式有误！"_s, {}, 0, u"￥0.00"_s, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(u"good.txt"_s, flowFile(2));
         ASSERT_EQ(grid()->model()->rowCount(), 2);
+        EXPECT_EQ(text(u"lblReadUpTo"_s), QString());
         if (c.bytes.isEmpty())
             openPath(world.dir.path());
         else
@@ -302,16 +310,19 @@ TEST_F(DealBrowser, ARefusedFileLeavesNothingOfItOrOfTheFileBefore)
         EXPECT_TRUE(WarnedWith(world.dialogs, c.message));
         EXPECT_TRUE(c.line.isEmpty() || world.dialogs.shown().last().text.contains(c.line))
             << qPrintable(world.dialogs.shown().last().text);
-        EXPECT_EQ(grid()->model()->rowCount(), 0);
-        EXPECT_EQ(text(u"Label6"_s), u"￥0.00");
-        EXPECT_EQ(text(u"lblcount"_s), u"0");
-        EXPECT_EQ(text(u"stxt01"_s), QString());
-        EXPECT_TRUE(DataMain().Work.DealFileLines.isEmpty());
+        EXPECT_EQ(grid()->model()->rowCount(), c.rows);
+        EXPECT_EQ(text(u"Label6"_s), c.total);
+        EXPECT_EQ(text(u"lblcount"_s), QString::number(c.rows));
+        EXPECT_EQ(text(u"stxt01"_s), c.rows ? u"東方誠信贸易有限公司"_s : QString());
+        EXPECT_EQ(text(u"lblReadUpTo"_s),
+                  c.line.isEmpty() ? QString() : u"文件只读到"_s + c.line + u"之前"_s);
+        EXPECT_EQ(DataMain().Work.DealFileLines.size(), c.lines);
     }
     // The grid shows what comes next: its updates were resumed after the refusal.
     open(u"good.txt"_s, flowFile(3));
     EXPECT_EQ(grid()->model()->rowCount(), 3);
     EXPECT_EQ(text(u"stxt11"_s), u"上海物流有限公司1");
+    EXPECT_EQ(text(u"lblReadUpTo"_s), QString());
 }
 
 TEST_F(DealBrowser, AnAmountThatIsNoNumberShowsNoSumButTheCount)

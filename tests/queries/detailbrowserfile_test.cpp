@@ -155,7 +155,9 @@ TEST_F(DetailBrowser, TotalsDebitsAndCreditsApart)
     EXPECT_EQ(text(u"Label5"_s), u"￥1,234,587.80");
 }
 
-TEST_F(DetailBrowser, ARefusedFileLeavesNothingOfItOrOfTheFileBefore)
+// The records before the refused line stay, with the line named and the status bar saying where
+// reading stopped.
+TEST_F(DetailBrowser, ARefusedFileKeepsWhatWasReadBeforeTheBadLine)
 {
     QList<DetailRecord> badDirection = threeRecords();
     badDirection[1].direction = u"2"_s;
@@ -167,12 +169,14 @@ TEST_F(DetailBrowser, ARefusedFileLeavesNothingOfItOrOfTheFileBefore)
         QByteArray bytes;
         QString message;
         QString line;
+        int rows;
     };
     const QList<Case> cases{
-        {"direction", detailFile(badDirection), u"导入文件出错，该文件中不包含历史明细数据！"_s, u"第3行"_s},
+        {"direction", detailFile(badDirection), u"导入文件出错，该文件中不包含历史明细数据！"_s, u"第3行"_s,
+         1},
         {"too few columns", Gbk::encode(shortLines.join(u"\n"_s)), u"导入文件出错，请检查数据格式是否正确"_s,
-         u"第3行"_s},
-        {"unreadable", {}, u"导入文件出错，请检查数据格式是否正确"_s, {}},
+         u"第3行"_s, 1},
+        {"unreadable", {}, u"导入文件出错，请检查数据格式是否正确"_s, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,13 +189,13 @@ TEST_F(DetailBrowser, ARefusedFileLeavesNothingOfItOrOfTheFileBefore)
         EXPECT_TRUE(WarnedWith(world.dialogs, c.message));
         EXPECT_TRUE(c.line.isEmpty() || world.dialogs.shown().last().text.contains(c.line))
             << qPrintable(world.dialogs.shown().last().text);
-        EXPECT_EQ(grid()->model()->rowCount(), 0);
-        EXPECT_EQ(text(u"Label5"_s), u"￥0.00");
-        EXPECT_EQ(text(u"Label6"_s), u"￥0.00");
-        EXPECT_EQ(text(u"lblcount"_s), u"0");
-        EXPECT_EQ(text(u"statxtbfNo"_s), QString());
-        EXPECT_EQ(text(u"lbldate"_s), QString());
-        EXPECT_TRUE(DataMain().Work.DetailFileLines.isEmpty());
+        EXPECT_EQ(grid()->model()->rowCount(), c.rows);
+        EXPECT_EQ(text(u"lblcount"_s), QString::number(c.rows));
+        EXPECT_EQ(text(u"statxtbfNo"_s).isEmpty(), c.rows == 0);
+        EXPECT_EQ(text(u"lbldate"_s).isEmpty(), c.rows == 0);
+        EXPECT_EQ(text(u"lblReadUpTo"_s),
+                  c.line.isEmpty() ? QString() : u"文件只读到"_s + c.line + u"之前"_s);
+        EXPECT_EQ(DataMain().Work.DetailFileLines.size(), c.rows ? 2 : 0);
     }
     open(u"good.csv"_s, detailFile(threeRecords()));
     EXPECT_EQ(grid()->model()->rowCount(), 3);

@@ -46,14 +46,14 @@ TEST(BrowseFiles, GoldenCases)
             EXPECT_FALSE(load.Ok);
             EXPECT_EQ(load.ShownText() + u'\n',
                       QString::fromUtf8(readFile(folder.filePath(QStringLiteral("refused.txt")))));
-            EXPECT_EQ(set.RecordCount(), 0) << "a refused file loads nothing";
-            EXPECT_TRUE(load.Lines.isEmpty());
+            EXPECT_LT(set.RecordCount(), std::max(load.Line, 1)) << "only the records before the bad line";
+            EXPECT_EQ(load.Lines.size(), std::max(load.Line - 1, 0));
             continue;
         }
         ASSERT_TRUE(load.Ok) << load.ShownText().toStdString();
         EXPECT_EQ(BrowseListing(kind, set).join(u'\n') + u'\n',
                   QString::fromUtf8(readFile(folder.filePath(QStringLiteral("expected.txt")))));
-        EXPECT_EQ(load.Lines, SplitBrowseLines(DecodeBrowseFile(readFile(input))));
+        EXPECT_EQ(load.Lines, DecodeTextLines(readFile(input)).lines);
     }
 }
 
@@ -75,57 +75,6 @@ TEST(BrowseFiles, RecordSetsHaveTheFieldsInOrder)
                            QStringLiteral("本方帐户名称"), QStringLiteral("本方帐户开户行名称"),
                            QStringLiteral("本方帐户状态"), QStringLiteral("摘要"), QStringLiteral("币种"),
                            QStringLiteral("备注1"), QStringLiteral("备注2")}));
-}
-
-// The rule: valid UTF-8 holding a non-ASCII byte, or the mark, is UTF-8; everything else GBK.
-TEST(BrowseFiles, EncodingIsDetected)
-{
-    struct Case
-    {
-        const char* what;
-        QByteArray bytes;
-        TBrowseEncoding encoding;
-        QString text;
-    };
-    const QString chinese = QStringLiteral("澄岚贸易|金额");
-    const Case cases[] = {
-        {"ASCII alone reads the same either way", "A|1.00", TBrowseEncoding::Gbk, QStringLiteral("A|1.00")},
-        {"GBK Chinese", QByteArray::fromHex("b3cee1b0c3b3d2d77cbdf0b6ee"), TBrowseEncoding::Gbk, chinese},
-        {"UTF-8 Chinese", chinese.toUtf8(), TBrowseEncoding::Utf8, chinese},
-        {"marked UTF-8", "\xef\xbb\xbf" + chinese.toUtf8(), TBrowseEncoding::Utf8WithBom, chinese},
-        {"marked ASCII",
-         "\xef\xbb\xbf"
-         "A",
-         TBrowseEncoding::Utf8WithBom, QStringLiteral("A")},
-        {"empty", "", TBrowseEncoding::Gbk, QString()},
-        // GBK 一一 (D2 BB D2 BB) is also valid UTF-8 (һһ): the rule reads it as UTF-8.
-        {"GBK that is valid UTF-8", QByteArray::fromHex("d2bbd2bb"), TBrowseEncoding::Utf8,
-         QStringLiteral("һһ")},
-        // One GBK character more and it no longer is.
-        {"GBK that stops being UTF-8", QByteArray::fromHex("d2bbd2bbb6fe"), TBrowseEncoding::Gbk,
-         QStringLiteral("一一二")},
-        // Strict UTF-8: overlong forms, surrogates and a cut sequence are not UTF-8.
-        {"overlong form", QByteArray::fromHex("c0af41"), TBrowseEncoding::Gbk,
-         Gbk::decode(QByteArray::fromHex("c0af41"))},
-        {"surrogate", QByteArray::fromHex("eda080"), TBrowseEncoding::Gbk,
-         Gbk::decode(QByteArray::fromHex("eda080"))},
-        {"UTF-8 cut at the end", chinese.toUtf8().chopped(1), TBrowseEncoding::Gbk,
-         Gbk::decode(chinese.toUtf8().chopped(1))},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TBrowseEncoding used = TBrowseEncoding::Gbk;
-        EXPECT_EQ(DecodeBrowseFile(c.bytes, &used), c.text);
-        EXPECT_EQ(used, c.encoding);
-    }
-}
-
-TEST(BrowseFiles, LinesSplitOnEitherLineEnd)
-{
-    EXPECT_EQ(SplitBrowseLines(QStringLiteral("a\r\nb\nc")), QStringList({u"a"_s, u"b"_s, u"c"_s}));
-    EXPECT_EQ(SplitBrowseLines(QStringLiteral("a\n\n")), QStringList({u"a"_s, QString()}));
-    EXPECT_EQ(SplitBrowseLines(QStringLiteral("a\rb\r\n")), QStringList({u"a\rb"_s}));
-    EXPECT_TRUE(SplitBrowseLines(QString()).isEmpty());
 }
 
 QString dealLine(const QString& amount)
@@ -186,7 +135,8 @@ TEST(BrowseFiles, FlowRecordsHoldTheTrimmedFieldsOfTheirLines)
     expectRecords(set);
 }
 
-TEST(BrowseFiles, RefusedFileEmptiesWhatWasLoadedBefore)
+// The grid shows what was loaded before the bad line, and the screen says where reading stopped.
+TEST(BrowseFiles, RefusedFileKeepsTheRecordsBeforeTheBadLine)
 {
     TRecordSet set;
     ASSERT_TRUE(ParseDealFileLines({dealLine(u"1"_s), dealLine(u"2"_s)}, set).Ok);
@@ -195,8 +145,17 @@ TEST(BrowseFiles, RefusedFileEmptiesWhatWasLoadedBefore)
         ParseBrowseBytes(TBrowseKind::Deal, (dealLine(u"3"_s) + u"\nshort|line\n"_s).toUtf8(), set);
     EXPECT_FALSE(load.Ok);
     EXPECT_EQ(load.Line, 2);
-    EXPECT_EQ(set.RecordCount(), 0);
-    EXPECT_TRUE(load.Lines.isEmpty());
+    EXPECT_EQ(set.RecordCount(), 1);
+    EXPECT_EQ(load.Lines, QStringList{dealLine(u"3"_s)});
+    EXPECT_EQ(load.ReadUpToText(), u"文件只读到第2行之前"_s);
+
+    // A lone GBK lead byte is a damaged line, not a blank one to skip.
+    const QByteArray damaged =
+        Gbk::encode(QString(dealLine(u"4"_s) + u"\r\n"_s)) + "\xB0\r\n" + Gbk::encode(dealLine(u"5"_s));
+    const TBrowseLoad stopped = ParseBrowseBytes(TBrowseKind::Deal, damaged, set);
+    EXPECT_FALSE(stopped.Ok);
+    EXPECT_EQ(stopped.ShownText(), u"导入的文件数据格式有误！\n第2行"_s);
+    EXPECT_EQ(set.RecordCount(), 1);
 
     TBrowseLoad missing = LoadDealFile(QStringLiteral("/no/such/file.txt"), set);
     EXPECT_EQ(missing.ShownText(), QStringLiteral("导入的文件数据格式有误！"));

@@ -5,11 +5,6 @@
 
 #include <algorithm>
 
-bool IsFailedResult(QStringView result)
-{
-    return result.contains(QStringLiteral("失败"));
-}
-
 QStringList FailedRecordLines(const TResultRows& rows, const TPayTemplate& payTemplate)
 {
     const QList<int> positions = payTemplate.columnPositions();

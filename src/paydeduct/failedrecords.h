@@ -10,10 +10,6 @@
 // converts through the same template into exactly those records: the clerk corrects them and
 // submits them again without typing them anew.
 
-// Whether a 处理结果 says the record failed. Only a stated failure counts: a record still in
-// process or of an unknown state is never offered for a second payment.
-bool IsFailedResult(QStringView result);
-
 // The failed rows as lines of the customer file: record field k goes to the file's column of the
 // template's position k, every column followed by the template's separator, as the conversion
 // reads a text line.

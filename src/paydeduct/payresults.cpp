@@ -131,10 +131,15 @@ TPayResults ReadPayResults(QByteArrayView bytes, const TPayTemplate& payTemplate
         const QStringView outcome = BlankTrimmed(results.rows.cell(row, resultColumn));
         if (outcome.startsWith(u"成功"))
             add(results.successes, value);
-        else if (outcome.contains(u"失败"))
+        else if (IsFailedResult(outcome))
             add(results.failures, value);
     }
     return results;
+}
+
+bool IsFailedResult(QStringView result)
+{
+    return result.contains(u"失败");
 }
 
 QString PayTotalsLine(const TPayTotals& totals)

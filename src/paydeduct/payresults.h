@@ -73,6 +73,10 @@ struct TPayResults
     QString unreadable;
 };
 
+// Whether a 处理结果 says the record failed. Only a stated failure counts: a record still in
+// process or of an unknown state is never offered for a second payment, nor summed as failed.
+bool IsFailedResult(QStringView result);
+
 // A result file's records split on the template's separator, and the totals of its amount column:
 // over all records, over the successes and over the failures (the column after the template's).
 TPayResults ReadPayResults(QByteArrayView bytes, const TPayTemplate& payTemplate,

@@ -109,7 +109,8 @@ void Preflight800Against20Logs(benchmark::State& state)
             data.PayerBook.push_back(payment.Payer);
     }
     for (auto _ : state) {
-        const std::vector<PreflightIssue> issues = PreflightCheck(model.Batch, data);
+        const std::vector<PreflightIssue> issues =
+            PreflightCheck(model.Batch, data.PayerBook, RecentHistory(data, QString()));
         if (!issues.empty())
             state.SkipWithError("unexpected issues");
         benchmark::DoNotOptimize(issues.data());

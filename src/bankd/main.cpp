@@ -43,7 +43,8 @@ QString helpText()
         "                 把这个地址写进客户端 param/ClientSys.ini 的 [B2B] URL。\n"
         "  --data 文件     银行的数据（客户、操作员、账户）；不给时用随程序安装的演示数据。\n"
         "  --token-file 文件  控制请求的令牌写到这里（只有本用户可读）；不给时写到\n"
-        "                 $XDG_RUNTIME_DIR/chenglan-bankd-端口.token，启动后打印 \"control token in 文件\"。\n"
+        "                 $XDG_RUNTIME_DIR/chenglan-bankd-端口.token，启动后打印 \"control token in "
+        "文件\"。\n"
         "  --version      显示版本\n"
         "  --help         显示本说明\n");
 }

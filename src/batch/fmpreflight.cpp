@@ -2,15 +2,6 @@
 
 namespace {
 
-std::vector<RowIssue> rowIssues(const std::vector<PreflightIssue>& issues)
-{
-    std::vector<RowIssue> rows;
-    rows.reserve(issues.size());
-    for (const PreflightIssue& issue : issues)
-        rows.push_back({issue.row, issue.field, issue.reason, issue.blocking});
-    return rows;
-}
-
 TFormRowIssues::Texts preflightTexts()
 {
     return {QStringLiteral("提交前检查"),
@@ -30,7 +21,7 @@ bool TFormPreflight::Confirm(const std::vector<PreflightIssue>& issues, const Se
 }
 
 TFormPreflight::TFormPreflight(const std::vector<PreflightIssue>& issues, QWidget* parent)
-    : TFormRowIssues(preflightTexts(), rowIssues(issues), parent)
+    : TFormRowIssues(preflightTexts(), PreflightRowIssues(issues), parent)
 {
     setObjectName(QStringLiteral("FormPreflight"));
 }

@@ -185,16 +185,13 @@ QString PreflightReason(const PreflightIssue& issue, const RowName& name)
     return issue.reason;
 }
 
-QStringList PreflightColumnTitles()
+std::vector<RowIssue> PreflightRowIssues(const std::vector<PreflightIssue>& issues)
 {
-    return {QStringLiteral("行"), QStringLiteral("类别"), QStringLiteral("字段"), QStringLiteral("问题")};
-}
-
-QStringList PreflightCells(const PreflightIssue& issue)
-{
-    return {issue.row > 0 ? QString::number(issue.row) : QStringLiteral("整批"),
-            issue.blocking ? QStringLiteral("错误") : QStringLiteral("警告"), issue.field,
-            PreflightReason(issue)};
+    std::vector<RowIssue> rows;
+    rows.reserve(issues.size());
+    for (const PreflightIssue& issue : issues)
+        rows.push_back({issue.row, issue.field, PreflightReason(issue), issue.blocking});
+    return rows;
 }
 
 QString PreflightLine(int number, const PreflightIssue& issue, const RowName& name)

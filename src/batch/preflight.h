@@ -2,6 +2,7 @@
 
 #include "batch/batchmodel.h"
 #include "records/paymentlog.h"
+#include "shell/rowissues.h"
 
 #include <QDate>
 #include <QString>
@@ -56,9 +57,8 @@ using RowName = std::function<QString(int row)>;
 QString BatchPositionName(int row);
 
 QString PreflightReason(const PreflightIssue& issue, const RowName& name = BatchPositionName);
-// The list's columns: 行, 类别, 字段, 问题; and the cells of one issue.
-QStringList PreflightColumnTitles();
-QStringList PreflightCells(const PreflightIssue& issue);
+// The issues as the shared problem list shows them, the screen's texts in their reasons.
+std::vector<RowIssue> PreflightRowIssues(const std::vector<PreflightIssue>& issues);
 // One issue as a line of text: "3: 用途含有分隔符“|”", "5: 警告: 付款账号不在付款账户名册中";
 // the batch as a whole without a number.
 QString PreflightLine(int number, const PreflightIssue& issue, const RowName& name = BatchPositionName);

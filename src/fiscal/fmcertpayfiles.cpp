@@ -71,7 +71,8 @@ void TFormCertPay::actExportExecute()
         Warn(problem, Caption::hint());
         return;
     }
-    if (!ConfirmHiddenSeparator(HiddenSeparatorCertPayWarning(m_list.Payments)) || !ConfirmNotExportedBefore())
+    if (!ConfirmHiddenSeparator(HiddenSeparatorCertPayWarning(m_list.Payments)) ||
+        !ConfirmNotExportedBefore())
         return;
     const QString path = AskTextExportPath();
     if (path.isEmpty())

@@ -90,7 +90,7 @@ TEST_F(PreflightTest, ListsEveryBrokenRuleOfTheWholeBatch)
                            u"4: 用途含有无法用GBK编码表示的字符“😀”"_s, u"4: 金额必须大于0"_s}));
     EXPECT_TRUE(HasBlockingIssue(issues));
     EXPECT_EQ(issues[0].field, u"收款账户名称");
-    EXPECT_EQ(PreflightCells(issues[0]),
+    EXPECT_EQ(RowIssueCells(PreflightRowIssues(issues)[0]),
               QStringList({u"1"_s, u"错误"_s, u"收款账户名称"_s, u"含有分隔符“|”"_s}));
 
     // Past the limit: one entry names the first payment that cannot go.

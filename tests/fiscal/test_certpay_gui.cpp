@@ -395,8 +395,10 @@ TEST_F(CertPayScreen, TheExportedMarkAsksBeforeUnexportedPaymentsAndRecentExport
 
     screen->show();
     dialogs.saveFile(dir.file(u"周一.txt"_s));
+    dialogs.answer(DialogAnswer::Yes); // the payer's 東, whose GBK bytes hold "|"
     Trigger(*screen, u"actExport"_s);
     EXPECT_TRUE(screen->List().Exported);
+    dialogs.clear();
     screen.reset();
     OpenScreen();
     EXPECT_TRUE(screen->List().Exported) << "the mark is kept with the list";
@@ -425,6 +427,7 @@ TEST_F(CertPayScreen, TheExportedMarkAsksBeforeUnexportedPaymentsAndRecentExport
                 listed.append(table->item(r, 0)->text() + u' ' + table->item(r, 3)->text());
             list.findChild<QPushButton*>(u"btnCancel"_s)->click();
         });
+        dialogs.answer(DialogAnswer::Yes);
         Trigger(*screen, u"actExport"_s);
     }
     EXPECT_EQ(listed, QStringList{u"1 与7天内导出的文件“周一.txt”（2026-12-07）中的一笔相同"_s});

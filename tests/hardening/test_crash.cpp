@@ -74,6 +74,7 @@ const Writer kWriters[] = {
     {"batch work file", QStringLiteral("PayInfo.tmp"),
      [](const QString& dir, int version) {
          BatchModel batch;
+         batch.BatchId = QStringLiteral("crash-test"); // each run would otherwise name a new batch
          for (const TPayerInfo& payer : payers(version)) {
              TPayMoneyInfo& payment = batch.Batch.emplace_back();
              payment.Payer = payer;

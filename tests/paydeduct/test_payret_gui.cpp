@@ -468,7 +468,8 @@ TEST_F(PayRetScreen, AnUploadedBatchIsListedDownloadedAndBrowsed)
     EXPECT_EQ(rowsShown->GetCellText(3, 1), u"成功");
     EXPECT_EQ(rowsShown->GetCellText(3, 2), u"成功");
     EXPECT_EQ(rowsShown->GetCellText(1, 2), u"李四");
-    EXPECT_EQ(browse.findChild<QLabel*>(u"lblTotal"_s)->text(), u"合计金额：￥2,000.50    总记录：2");
+    EXPECT_EQ(browse.findChild<QLabel*>(u"lblTotal"_s)->text(),
+              u"合计金额：￥2,000.50    总记录：2    成功：2笔 ￥2,000.50    失败：0笔 ￥0.00");
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 

@@ -228,7 +228,7 @@ public:
     }
     std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
     QString openFileName(const FileDialogRequest&) override { return {}; }
-    QString saveFileName(const FileDialogRequest&) override { return {}; }
+    QString saveFileName(const SaveFileRequest&) override { return {}; }
     bool openExternal(const QUrl&) override { return false; }
 
 private:

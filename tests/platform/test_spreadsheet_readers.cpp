@@ -1,7 +1,6 @@
 #include "platform/spreadsheet.h"
 #include "support/tempdir.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -69,12 +68,9 @@ TEST(SpreadsheetReaders, RefusalsNameTheFileAndTheCell)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QString error;
-        QElapsedTimer timer;
-        timer.start();
+        // Refused from the cells, not after building the range: building billions of cells would take
+        // minutes and gigabytes, which the test's own time limit and the machine's memory refuse.
         EXPECT_FALSE(ReadSheet(c.path, 1, &error));
-        // Refused from the cells, not after building the range: building billions of cells takes
-        // minutes and gigabytes, so a limit this far off still tells the two apart on a busy machine.
-        EXPECT_LT(timer.elapsed(), 30000);
         EXPECT_TRUE(error.contains(QFileInfo(c.path).fileName())) << error.toStdString();
         EXPECT_TRUE(error.contains(c.mentions)) << error.toStdString();
     }

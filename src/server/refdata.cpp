@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 #include "platform/savefile.h"
+#include "platform/textfile.h"
 #include "records/refdataset.h"
 #include "server/refdataxml.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -76,23 +78,51 @@ const PlainPairs& plainPairs()
     return instance;
 }
 
-// Reads GBK text piece by piece, each piece but the last ending with a line break, so that the
-// bank's outlet file of tens of MB is never held whole. A LF byte is never part of a GBK
-// character, so no piece splits one. A piece holding anything but plain characters (a stray
-// byte, a code GBK does not define) is given as its decoded text encoded again, so that what
-// cannot be read becomes "?" as in any other GBK text. False when reading fails or visit returns
-// false.
-template <class Visit> bool forEachGbkPiece(QIODevice& device, Visit visit)
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; });
+}
+
+// The lines of piece read in encoding, up to the first that does not read, written again as GBK.
+// The reader drops the CR before each LF; each line gets its CR back, so that a line converts the
+// same whichever way it came. False when a line does not read.
+bool readAgainAsGbk(QByteArrayView piece, TextEncoding encoding, QByteArray& into)
+{
+    into.resize(0);
+    TextLineReader reader(piece, encoding);
+    QString line;
+    QByteArray encoded;
+    while (reader.next(line)) {
+        Gbk::encode(line, encoded);
+        into.append(encoded);
+        into.append("\r\n");
+    }
+    return reader.badLine() == 0;
+}
+
+// Reads the source piece by piece, each piece but the last ending with a line break, so that the
+// bank's outlet file of tens of MB is never held whole. A LF byte is never part of a GBK or UTF-8
+// character, so no piece splits one. The bank writes GBK; a file saved again by an editor may be
+// UTF-8, judged as every text file a clerk brings is, at its first piece holding more than ASCII.
+// A GBK piece of plain characters is visited as it stands; any other is read line by line and
+// given as GBK. A line that does not read is not made into "?": the lines before it are visited,
+// and then reading stops there with stoppedUnreadable set. False when reading fails, a line does
+// not read, or visit returns false.
+template <class Visit> bool forEachGbkPiece(QIODevice& device, bool& stoppedUnreadable, Visit visit)
 {
     QByteArray buffer;
     QByteArray cleaned; // kept from one piece to the next, so that the heap is reused
-    QString decoded;
+    std::optional<TextEncoding> encoding;
     const auto visitPiece = [&](QByteArrayView piece) {
-        if (plainPairs().holdsOnlyPlain(piece))
+        if (!encoding && !isAscii(piece))
+            encoding = GuessTextEncoding(piece);
+        if (!encoding || (encoding == TextEncoding::Gbk && plainPairs().holdsOnlyPlain(piece)))
             return visit(piece);
-        Gbk::decode(piece, decoded);
-        Gbk::encode(decoded, cleaned);
-        return visit(QByteArrayView(cleaned));
+        const bool whole = readAgainAsGbk(piece, *encoding, cleaned);
+        if (!visit(QByteArrayView(cleaned)))
+            return false;
+        stoppedUnreadable = !whole;
+        return whole;
     };
     while (true) {
         const qsizetype kept = buffer.size();
@@ -381,7 +411,8 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, RefDataLine
     out.push_back('<');
     out.append(conversion->root());
     AppendLine(out, ">");
-    const bool converted = forEachGbkPiece(source, [&](QByteArrayView piece) {
+    bool stoppedUnreadable = false;
+    const bool converted = forEachGbkPiece(source, stoppedUnreadable, [&](QByteArrayView piece) {
         return forEachLine(piece, lineNumber,
                            [&](const SourceLine& line) {
                                // A NUL or other control character has no form in XML, not even
@@ -396,6 +427,10 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, RefDataLine
                            }) &&
                writeOut(out, target);
     });
+    if (stoppedUnreadable) {
+        ++lineNumber; // the lines before it were read
+        return refuse(TRefDataFault::Reason::Unreadable);
+    }
     if (!converted)
         return false;
     conversion->finish(out);
@@ -418,13 +453,6 @@ const KindTexts& kindTexts(RefDataKind kind)
                                           {u"OTHERBANKCODE.TXT", u"他行信息文件"},
                                           {u"UBANKCODE.TXT", u"他行网点信息文件"}};
     return texts[std::size_t(kind)];
-}
-
-// The line number of a control character, where the caller asks for it.
-void tellControlLine(const TRefDataFault& fault, int* controlLine)
-{
-    if (controlLine && fault.reason == TRefDataFault::Reason::ControlCharacter)
-        *controlLine = fault.line;
 }
 
 } // namespace
@@ -459,17 +487,34 @@ QString RefDataDoneMessage()
     return QStringLiteral("文件已更新完成！");
 }
 
-QString RefDataControlMessage(int lineNumber)
+QString RefDataLineText(const TRefDataFault& fault)
 {
-    return QStringLiteral("第 %1 行含有控制字符，文件格式有误，请重新下载更新文件！").arg(lineNumber);
+    switch (fault.reason) {
+    case TRefDataFault::Reason::ControlCharacter:
+        return QStringLiteral("含有控制字符");
+    case TRefDataFault::Reason::Unreadable:
+        return QStringLiteral("含有无法识别的字符（既不是GBK也不是UTF-8编码）");
+    case TRefDataFault::Reason::FieldCount:
+        return QStringLiteral("字段个数不对");
+    case TRefDataFault::Reason::None:
+        break;
+    }
+    return {};
 }
 
-std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& source, int* controlLine)
+QString RefDataFaultMessage(const TRefDataFault& fault)
 {
-    TRefDataFault fault;
-    std::optional<QByteArray> target = ConvertRefData(kind, source, RefDataLineCheck::AsPublished, &fault);
-    tellControlLine(fault, controlLine);
-    return target;
+    // A line of the wrong shape has always been told as a wrong file, without its number.
+    if (fault.reason == TRefDataFault::Reason::None || fault.reason == TRefDataFault::Reason::FieldCount)
+        return RefDataFormatMessage();
+    return QStringLiteral("第 %1 行%2，文件格式有误，请重新下载更新文件！")
+        .arg(fault.line)
+        .arg(RefDataLineText(fault));
+}
+
+std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& source, TRefDataFault* fault)
+{
+    return ConvertRefData(kind, source, RefDataLineCheck::AsPublished, fault);
 }
 
 std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& source, RefDataLineCheck check,
@@ -488,19 +533,16 @@ std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& sou
     return target;
 }
 
-bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir, int* controlLine)
+bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir,
+                       TRefDataFault* fault)
 {
     FinishInterruptedRefDataUpdate(paramDir);
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    TRefDataFault fault;
-    const bool written =
-        SaveFileAtomically(paramDir + u'/' + RefDataTargetName(kind), [&](QIODevice& target) {
-            return convert(kind, source, target, RefDataLineCheck::AsPublished, &fault);
-        });
-    tellControlLine(fault, controlLine);
-    return written;
+    return SaveFileAtomically(paramDir + u'/' + RefDataTargetName(kind), [&](QIODevice& target) {
+        return convert(kind, source, target, RefDataLineCheck::AsPublished, fault);
+    });
 }
 
 bool UpdateAreaFile(const QString& sourcePath, const QString& paramDir)
@@ -522,11 +564,9 @@ QString RunRefDataUpdate(RefDataKind kind, const QString& sourcePath, const QStr
 {
     if (!RefDataSourceNameFits(kind, sourcePath))
         return RefDataFormatMessage();
-    int controlLine = 0;
-    const bool written = UpdateRefDataFile(kind, sourcePath, paramDir, &controlLine);
+    TRefDataFault fault;
+    const bool written = UpdateRefDataFile(kind, sourcePath, paramDir, &fault);
     if (done)
         *done = written;
-    if (controlLine > 0)
-        return RefDataControlMessage(controlLine);
-    return written ? RefDataDoneMessage() : RefDataFormatMessage();
+    return written ? RefDataDoneMessage() : RefDataFaultMessage(fault);
 }

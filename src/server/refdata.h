@@ -25,14 +25,6 @@ bool RefDataSourceNameFits(RefDataKind kind, const QString& sourcePath);
 
 QString RefDataFormatMessage(); // wrong file, malformed line, unreadable source, unwritable target
 QString RefDataDoneMessage();
-// A source line holding a NUL or another control character: refused with its number.
-QString RefDataControlMessage(int lineNumber);
-
-// The target file's bytes for a source file's bytes; nullopt when an area or bank line has more
-// fields than its format allows, or when a line holds a control character (its 1-based number
-// then goes to *controlLine). Every value is escaped, so the file reads back to the same text.
-std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& source,
-                                         int* controlLine = nullptr);
 
 // How strictly the fields of a line are counted. A single file converts as the bank has always
 // published it: an outlet line's extra separators end up in its inter-bank number, a missing field
@@ -50,12 +42,25 @@ struct TRefDataFault
     {
         None,
         FieldCount,
-        ControlCharacter
+        ControlCharacter, // a NUL or another control character, which XML cannot hold
+        Unreadable,       // a character neither GBK nor UTF-8 reads
     };
     Reason reason = Reason::None;
     int line = 0;
 };
 
+// What is wrong with the line: "含有控制字符", "字段个数不对"...; empty for no fault.
+QString RefDataLineText(const TRefDataFault& fault);
+// The single-file update's message: a control character or an unreadable character by its line
+// ("第 3 行含有控制字符，文件格式有误，请重新下载更新文件！"), anything else as a wrong file.
+QString RefDataFaultMessage(const TRefDataFault& fault);
+
+// The target file's bytes for a source file's bytes; nullopt when an area or bank line has more
+// fields than its format allows, or a line holds a control character or an unreadable one (told
+// in *fault). Every value is escaped, so the file reads back to the same text. The bank writes
+// GBK; a source saved again as UTF-8 is read as such, as every text file a clerk brings.
+std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& source,
+                                         TRefDataFault* fault = nullptr);
 std::optional<QByteArray> ConvertRefData(RefDataKind kind, const QByteArray& source, RefDataLineCheck check,
                                          TRefDataFault* fault);
 
@@ -65,7 +70,7 @@ bool UpdateAreaFile(const QString& sourcePath, const QString& paramDir);
 bool UpdateBankFile(const QString& sourcePath, const QString& paramDir);
 bool UpdateOutletFile(const QString& sourcePath, const QString& paramDir);
 bool UpdateRefDataFile(RefDataKind kind, const QString& sourcePath, const QString& paramDir,
-                       int* controlLine = nullptr);
+                       TRefDataFault* fault = nullptr);
 
 // The name check and then the conversion, as the update dialog and the command line run them.
 // Returns the message to show; *done is set when the conversion ran (true when it wrote the target).

@@ -57,13 +57,10 @@ QString tarFaultMessage(const TTarRead& read, const QString& package)
 
 QString lineFaultMessage(RefDataKind kind, const TRefDataFault& fault)
 {
-    const QString what = fault.reason == TRefDataFault::Reason::ControlCharacter
-                             ? QStringLiteral("含有控制字符")
-                             : QStringLiteral("字段个数不对");
     return QStringLiteral("%1 第 %2 行%3，文件格式有误，")
                .arg(RefDataSourceName(kind))
                .arg(fault.line)
-               .arg(what) +
+               .arg(RefDataLineText(fault)) +
            retryHint();
 }
 
@@ -141,10 +138,10 @@ TRefDataPrepared PrepareRefDataFile(RefDataKind kind, const QString& sourcePath,
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return refused(RefDataFormatMessage());
-    int controlLine = 0;
-    std::optional<QByteArray> target = ConvertRefData(kind, source.readAll(), &controlLine);
+    TRefDataFault fault;
+    std::optional<QByteArray> target = ConvertRefData(kind, source.readAll(), &fault);
     if (!target)
-        return refused(controlLine > 0 ? RefDataControlMessage(controlLine) : RefDataFormatMessage());
+        return refused(RefDataFaultMessage(fault));
     const TRefDataSet before = CurrentRefDataSet(paramDir);
     TRefDataSet after = before;
     after[std::size_t(kind)] = std::move(*target);

@@ -269,36 +269,66 @@ TEST(RefDataCommandLine, ConvertsAndListsOutlets)
     EXPECT_FALSE(QFile::exists(data.file(QStringLiteral("param/AreaPeov.xml"))));
 }
 
-// A control byte would land raw in the XML, where reading stops and every entry after it is lost:
-// the line is refused by number and the old target stays.
-TEST(RefDataUpdate, AControlByteRefusesItsLineByNumber)
+// A control byte would land raw in the XML, where reading stops and every entry after it is lost;
+// a byte that neither GBK nor UTF-8 reads would become "?" in a bank's name with success. Either
+// line is refused by number and the old target stays.
+TEST(RefDataUpdate, AControlOrUnreadableByteRefusesItsLineByNumber)
 {
+    const QString control = QStringLiteral("第 3 行含有控制字符，文件格式有误，请重新下载更新文件！");
+    const QString unreadable = QStringLiteral(
+        "第 3 行含有无法识别的字符（既不是GBK也不是UTF-8编码），文件格式有误，请重新下载更新文件！");
     struct Case
     {
         RefDataKind kind;
         QByteArray source;
+        TRefDataFault::Reason reason;
+        QString message;
     };
     const Case cases[] = {
-        {RefDataKind::Area, Gbk::encode(u"北京|北京市|1000|\r\n\r\n天津|天津\x01市|1100|\r\n")},
+        {RefDataKind::Area, Gbk::encode(u"北京|北京市|1000|\r\n\r\n天津|天津\x01市|1100|\r\n"),
+         TRefDataFault::Reason::ControlCharacter, control},
         {RefDataKind::Bank,
-         Gbk::encode(u"中国银行|104|\r\n工商银行|102|\r\n交通") + QByteArray(1, '\0') + "|301|\r\n"},
+         Gbk::encode(u"中国银行|104|\r\n工商银行|102|\r\n交通") + QByteArray(1, '\0') + "|301|\r\n",
+         TRefDataFault::Reason::ControlCharacter, control},
         {RefDataKind::Outlet,
-         Gbk::encode(u"102|1000|甲|102100000011|\r\n102|1000|乙|1021|\r\n102|1000|丙\x1b|1022|\r\n")},
+         Gbk::encode(u"102|1000|甲|102100000011|\r\n102|1000|乙|1021|\r\n102|1000|丙\x1b|1022|\r\n"),
+         TRefDataFault::Reason::ControlCharacter, control},
+        {RefDataKind::Bank, Gbk::encode(u"中国银行|104|\r\n工商银行|102|\r\n交通银行|301|") + "\x81\r\n",
+         TRefDataFault::Reason::Unreadable, unreadable},
+        {RefDataKind::Outlet,
+         Gbk::encode(u"102|1000|甲|102100000011|\r\n\r\n102|1000|丙") + "\xff|1022|\r\n" +
+             Gbk::encode(u"102|1000|丁|1023|\r\n"),
+         TRefDataFault::Reason::Unreadable, unreadable},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(RefDataSourceName(c.kind).toStdString());
+        SCOPED_TRACE(c.message.toStdString());
         TempDataDir data;
         data.write(QStringLiteral("x/") + RefDataSourceName(c.kind), c.source);
         data.write(QStringLiteral("param/") + RefDataTargetName(c.kind), "old");
-        int line = 0;
-        EXPECT_FALSE(ConvertRefData(c.kind, c.source, &line));
-        EXPECT_EQ(line, 3);
+        TRefDataFault fault;
+        EXPECT_FALSE(ConvertRefData(c.kind, c.source, &fault));
+        EXPECT_EQ(fault.reason, c.reason);
+        EXPECT_EQ(fault.line, 3);
         bool done = true;
         EXPECT_EQ(RunRefDataUpdate(c.kind, data.file(QStringLiteral("x/") + RefDataSourceName(c.kind)),
                                    data.file(QStringLiteral("param")), &done),
-                  QStringLiteral("第 3 行含有控制字符，文件格式有误，请重新下载更新文件！"));
+                  c.message);
         EXPECT_FALSE(done);
         EXPECT_EQ(data.read(QStringLiteral("param/") + RefDataTargetName(c.kind)), "old");
     }
     EXPECT_TRUE(ConvertRefData(RefDataKind::Bank, Gbk::encode(u"中国\t银行|104|\r\n"))) << "a tab is text";
+}
+
+// A reference file saved again by an editor as UTF-8, with or without its mark, converts to the
+// same GBK target as the bank's own file: read as GBK, its names would be garbled with success.
+TEST(RefDataUpdate, AUtf8SourceConvertsAsTheGbkOne)
+{
+    const QString outlets = QStringLiteral("402|1000|山水实业同志路支行|402100000011|\r\n"
+                                           "402|1000|东亚银行上海分行|402100000028|\r\n");
+    const std::optional<QByteArray> fromGbk = ConvertRefData(RefDataKind::Outlet, Gbk::encode(outlets));
+    ASSERT_TRUE(fromGbk.has_value());
+    for (const QByteArray& mark : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(mark.isEmpty() ? "no mark" : "with mark");
+        EXPECT_EQ(ConvertRefData(RefDataKind::Outlet, mark + outlets.toUtf8()), fromGbk);
+    }
 }

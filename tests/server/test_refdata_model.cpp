@@ -2,6 +2,7 @@
 // plain model of the same rules over decoded text, on generated files full of what trips a byte
 // reader: separators, "]" and "\" as the second byte of a character, "]]>", CR inside a line,
 // entities, stray and undefined bytes, control bytes, pieces longer than the read buffer.
+// A line that does not read as GBK is refused by number, not made into "?".
 #include "platform/gbk.h"
 #include "server/refdata.h"
 
@@ -18,30 +19,37 @@ class Model
 public:
     explicit Model(RefDataKind kind) : m_kind(kind) {}
 
-    std::optional<QByteArray> convert(const QByteArray& source, int* controlLine)
+    std::optional<QByteArray> convert(const QByteArray& source, TRefDataFault& fault)
     {
         const QString root = m_kind == RefDataKind::Area   ? QStringLiteral("AreaCodesConf")
                              : m_kind == RefDataKind::Bank ? QStringLiteral("BankCodeConf")
                                                            : QStringLiteral("UBankCodesConf");
         m_out = u"<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<" + root + u">\r\n";
-        const QStringList lines = Gbk::decode(source).split(u'\n');
+        const QList<QByteArray> lines = source.split('\n');
         for (qsizetype n = 0; n < lines.size(); ++n) {
-            QString line = lines[n];
-            if (n == lines.size() - 1 && line.isEmpty())
+            QByteArray raw = lines[n];
+            if (n == lines.size() - 1 && raw.isEmpty())
                 break; // after the last line break
-            if (line.endsWith(u'\r'))
-                line.chop(1);
+            if (raw.endsWith('\r'))
+                raw.chop(1);
+            QString line;
+            if (!Gbk::decodeStrict(raw, line)) {
+                fault = {TRefDataFault::Reason::Unreadable, int(n + 1)};
+                return std::nullopt;
+            }
             if (line.isEmpty())
                 continue;
             line.chop(1); // the bank's spare character
             for (QChar c : line) {
                 if (c.unicode() < 0x20 && c != u'\t' && c != u'\r') {
-                    *controlLine = int(n + 1);
+                    fault = {TRefDataFault::Reason::ControlCharacter, int(n + 1)};
                     return std::nullopt;
                 }
             }
-            if (!add(line))
+            if (!add(line)) {
+                fault = {TRefDataFault::Reason::FieldCount, int(n + 1)};
                 return std::nullopt;
+            }
         }
         closeGroups();
         m_out += u"</" + root + u">\r\n";
@@ -141,9 +149,7 @@ private:
     QString m_group, m_subgroup;
 };
 
-// Pieces of source text. No "?" of its own: a byte GBK does not define is written as "?" by both,
-// and the converter, which compares what it writes, then takes "甲?" and "甲<stray byte>" for one
-// group where the model sees two.
+// Pieces of source text, some of them bytes GBK does not read.
 const QByteArray kPieces[] = {
     "|",
     "|",
@@ -202,36 +208,49 @@ TEST(RefDataConversionModel, GeneratedFilesConvertAsTheRulesSay)
     for (int round = 0; round < 3000; ++round) {
         for (RefDataKind kind : {RefDataKind::Area, RefDataKind::Bank, RefDataKind::Outlet}) {
             const QByteArray source = generatedSource(random, int(random.bounded(1, 6)));
-            int expectedLine = 0;
-            int line = 0;
-            const std::optional<QByteArray> expected = Model(kind).convert(source, &expectedLine);
-            const std::optional<QByteArray> actual = ConvertRefData(kind, source, &line);
+            TRefDataFault expectedFault;
+            TRefDataFault fault;
+            const std::optional<QByteArray> expected = Model(kind).convert(source, expectedFault);
+            const std::optional<QByteArray> actual = ConvertRefData(kind, source, &fault);
             ASSERT_EQ(actual, expected) << "source: " << source.toPercentEncoding().toStdString();
-            ASSERT_EQ(line, expectedLine) << "source: " << source.toPercentEncoding().toStdString();
+            ASSERT_EQ(fault.reason, expectedFault.reason)
+                << "source: " << source.toPercentEncoding().toStdString();
+            ASSERT_EQ(fault.line, expectedFault.line)
+                << "source: " << source.toPercentEncoding().toStdString();
             converted += expected.has_value();
         }
     }
     EXPECT_GT(converted, 1000) << "too few generated files got through: the cases test little";
 }
 
-// Longer than one read, with plain and stray bytes in different pieces.
+// Longer than one read, with plain and odd lines in different pieces: files that read whole
+// convert alike, and in a file with a stray byte the refused line is counted across the pieces.
 TEST(RefDataConversionModel, LargeFilesConvertAsTheRulesSay)
 {
-    QRandomGenerator random(7);
     const QByteArray plain = Gbk::encode(u"102|1000|东亚银行上海分行&nbsp;营业部|102100000011|\r\n");
-    for (RefDataKind kind : {RefDataKind::Bank, RefDataKind::Outlet}) {
-        QByteArray source;
-        while (source.size() < 300 * 1024) {
-            source += plain.repeated(int(random.bounded(1, 400)));
-            QByteArray odd = generatedSource(random, 1);
-            odd.replace('\x01', 'x');
-            source += odd;
+    for (const bool withStrayBytes : {false, true}) {
+        for (RefDataKind kind : {RefDataKind::Bank, RefDataKind::Outlet}) {
+            SCOPED_TRACE(withStrayBytes ? "with stray bytes" : "readable");
+            QRandomGenerator random(7);
+            QByteArray source;
+            QString decoded;
+            while (source.size() < 300 * 1024) {
+                source += plain.repeated(int(random.bounded(1, 400)));
+                QByteArray odd;
+                do
+                    odd = generatedSource(random, 1).replace('\x01', 'x');
+                while (!withStrayBytes && !Gbk::decodeStrict(odd, decoded));
+                source += odd;
+            }
+            TRefDataFault expectedFault;
+            TRefDataFault fault;
+            const std::optional<QByteArray> expected = Model(kind).convert(source, expectedFault);
+            if (kind == RefDataKind::Outlet) {
+                ASSERT_EQ(expected.has_value(), !withStrayBytes) << "the case no longer tests what it says";
+            }
+            EXPECT_EQ(ConvertRefData(kind, source, &fault), expected);
+            EXPECT_EQ(fault.reason, expectedFault.reason);
+            EXPECT_EQ(fault.line, expectedFault.line);
         }
-        int expectedLine = 0;
-        int line = 0;
-        const std::optional<QByteArray> expected = Model(kind).convert(source, &expectedLine);
-        ASSERT_TRUE(expected.has_value() || kind == RefDataKind::Bank);
-        EXPECT_EQ(ConvertRefData(kind, source, &line), expected);
-        EXPECT_EQ(line, expectedLine);
     }
 }

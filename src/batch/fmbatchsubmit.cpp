@@ -69,9 +69,9 @@ void TFormBatch::Submit(const QString& password)
         const UploadOutcome outcome = ReadUploadReply(reply.Root(), tradeType);
         log.Finish(outcome.result, outcome.refusedRows());
         ShowOutcome(outcome);
-    } catch (const EReplyLost&) {
+    } catch (const EOutcomeUnknown& unknown) {
         // The log keeps the attempt as unknown: a second submission asks first.
-        ShowError(LostReplyMessage(QStringLiteral("交易流水联机查询")));
+        ShowError(unknown.MoneyMessage(QStringLiteral("交易流水联机查询")));
     } catch (const EResponseError& failure) {
         log.Finish(LogOutcome::Refused);
         ShowError(failure.Message());

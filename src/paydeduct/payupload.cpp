@@ -208,7 +208,7 @@ ReplyDocument PostPayDeductMoney(const QString& path, const QString& headers, QB
 {
     try {
         return PostRequest(path, headers, std::move(body));
-    } catch (const EReplyLost&) {
-        throw EResponseError(LostReplyMessage(QStringLiteral("代发代扣结果下载")));
+    } catch (const EOutcomeUnknown& unknown) {
+        throw EResponseError(unknown.MoneyMessage(QStringLiteral("代发代扣结果下载")));
     }
 }

@@ -88,6 +88,7 @@ QStringList PreparedFileLines(const QStringList& records, bool addEndSign, const
 QByteArray PayUploadBody(const QStringList& fileLines, const PayUploadChoice& choice, const TUSER& session);
 
 // PostRequest for the requests that move money (the upload and the confirmation): when the
-// request went out whole and no reply came back, the message says where to look before the clerk
-// sends it again, since the bank may have it.
+// request went out whole and no answer of the bank's came back (no reply, or a page that is not
+// its answer), the message says where to look before the clerk sends it again, since the bank may
+// have it.
 ReplyDocument PostPayDeductMoney(const QString& path, const QString& headers, QByteArray body);

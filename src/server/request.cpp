@@ -13,6 +13,24 @@ namespace {
 const QString kServerBusy =
     QStringLiteral("返回信息为服务器暂时不能访问,原因可能是网银服务器忙或网络故障,请稍后再试!");
 
+// The bank's refusal of a request sent too soon after the last.
+bool isTooSoon(const QString& text)
+{
+    return text.contains(u"两次提交时间间隔太短");
+}
+
+// After a request went out whole, only a reply of the bank's own tells what became of it; of the
+// pages that are none, the bank's "too soon" alone refuses the request. A busy or broken page or a
+// redirect may come from a server on the way after the bank took it.
+void checkSentRequest(const RSend2Srv& request, const ReplyDocument& reply)
+{
+    if (request.ReplyLost)
+        throw EReplyLost();
+    if (request.Answered && !reply.Root() && !isTooSoon(reply.text()))
+        throw EReplyUnreadable(ResponseErrorFor(reply.text()).Message());
+    CheckReply(reply);
+}
+
 QString withoutTabs(QString text)
 {
     return text.trimmed().remove(u'\t');
@@ -37,11 +55,30 @@ QString serverErrorInfo(pugi::xml_node error)
 
 EResponseError::EResponseError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
-EReplyLost::EReplyLost() : EResponseError(QStringLiteral("网络通讯故障，请稍后再试！")) {}
+EReplyLost::EReplyLost() : EOutcomeUnknown(QStringLiteral("网络通讯故障，请稍后再试！")) {}
+
+QString EReplyLost::MoneyMessage(const QString& whereToCheck) const
+{
+    return LostReplyMessage(whereToCheck);
+}
+
+EReplyUnreadable::EReplyUnreadable(QString message) : EOutcomeUnknown(std::move(message)) {}
+
+QString EReplyUnreadable::MoneyMessage(const QString& whereToCheck) const
+{
+    return UnreadableReplyMessage(whereToCheck);
+}
 
 QString LostReplyMessage(const QString& whereToCheck)
 {
     return QStringLiteral("请求已全部发出，但未收到银行的应答，银行可能已经收到并处理。"
+                          "请先在“%1”中查看结果，确认没有受理后再重新提交。")
+        .arg(whereToCheck);
+}
+
+QString UnreadableReplyMessage(const QString& whereToCheck)
+{
+    return QStringLiteral("请求已全部发出，但银行的应答无法识别，银行可能已经收到并处理。"
                           "请先在“%1”中查看结果，确认没有受理后再重新提交。")
         .arg(whereToCheck);
 }
@@ -57,6 +94,7 @@ void TGetData::Send2Srv(RSend2Srv& request)
     downloader.Post(request.Url, request.PostData, request.Headers);
     request.Reply = downloader.GetText();
     request.ReplyLost = downloader.ReplyLost();
+    request.Answered = downloader.Answered();
 }
 
 ReplyDocument::ReplyDocument(const QString& replyText) : m_text(replyText)
@@ -114,7 +152,7 @@ bool CheckReply(const ReplyDocument& document)
 
 EResponseError ResponseErrorFor(const QString& text)
 {
-    if (text.contains(u"两次提交时间间隔太短"))
+    if (isTooSoon(text))
         return EResponseError(QStringLiteral("用户两次提交时间间隔太短，请稍后提交！"));
     if (text.contains(u"无法显示") || text.contains(u"503Service Unavailable"))
         return EResponseError(kServerBusy);
@@ -207,10 +245,8 @@ ReplyDocument PostRequest(const QString& path, const QString& headers, QByteArra
         ~WipeWhenSent() { WipeSecret(bytes); }
     } wipe{request.PostData};
     TGetData::Send2Srv(request);
-    if (request.ReplyLost)
-        throw EReplyLost();
     ReplyDocument reply(request.Reply);
-    CheckReply(reply);
+    checkSentRequest(request, reply);
     return reply;
 }
 
@@ -249,7 +285,5 @@ void PostDownload(const QString& path, const FormBody& body)
     TGetData::Send2Srv(request);
     if (DownloadWindowSeen())
         return;
-    if (request.ReplyLost)
-        throw EReplyLost();
-    CheckReply(ReplyDocument(request.Reply));
+    checkSentRequest(request, ReplyDocument(request.Reply));
 }

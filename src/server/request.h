@@ -20,6 +20,7 @@ struct RSend2Srv
     QString Reply;          // filled by Send2Srv: the reply text, see TWebDownloader::GetText
     QString ErrorText;      // never filled by Send2Srv; kept for screens that test it
     bool ReplyLost = false; // filled by Send2Srv: see TWebDownloader::ReplyLost
+    bool Answered = false;  // filled by Send2Srv: see TWebDownloader::Answered
 };
 
 inline QString FormContentType()
@@ -40,16 +41,40 @@ private:
     QByteArray m_utf8;
 };
 
-// The request went out whole and no reply was read back (the connection closed, the limit passed,
-// the reply was empty): the bank may have received it and acted on it.
-class EReplyLost : public EResponseError
+// The request went out whole and what the bank did with it is not known: it may have received
+// it and acted on it. A screen that sends money says so, and where to look, in place of the
+// message a query shows.
+class EOutcomeUnknown : public EResponseError
 {
 public:
-    EReplyLost();
-}; // message "网络通讯故障，请稍后再试！"
-// What a screen that sent money says instead: the bank may have it; whereToCheck names the screen
-// that shows whether it did.
+    // whereToCheck names the screen that shows whether the bank took it.
+    virtual QString MoneyMessage(const QString& whereToCheck) const = 0;
+
+protected:
+    using EResponseError::EResponseError;
+};
+
+// No reply was read back (the connection closed, the limit passed, the reply was empty).
+class EReplyLost : public EOutcomeUnknown
+{
+public:
+    EReplyLost(); // message "网络通讯故障，请稍后再试！"
+    QString MoneyMessage(const QString& whereToCheck) const override;
+};
+
+// A reply came back whole but it is not the bank's answer: a page from a server on the way, a
+// damaged document, a redirect. message is what a query shows for it.
+class EReplyUnreadable : public EOutcomeUnknown
+{
+public:
+    explicit EReplyUnreadable(QString message);
+    QString MoneyMessage(const QString& whereToCheck) const override;
+};
+
+// The money screens' texts for the two: "请求已全部发出，但未收到银行的应答，…" and
+// "请求已全部发出，但银行的应答无法识别，…".
 QString LostReplyMessage(const QString& whereToCheck);
+QString UnreadableReplyMessage(const QString& whereToCheck);
 
 // Shows a reply error as the general error handler does: an error box captioned "错误".
 void ShowResponseError(const EResponseError& error);

@@ -224,6 +224,7 @@ void TWebDownloader::send(const QString& url, const QByteArray& postData, const 
 {
     m_documentText.clear();
     m_replyLost = false;
+    m_answered = false;
     QNetworkAccessManager* browser = SharedBrowser();
     // Nothing with a password in it goes out unencrypted: the reply check finds no reply.
     if (!browser || !ServerAddressProblem(url).isEmpty())
@@ -235,6 +236,7 @@ void TWebDownloader::send(const QString& url, const QByteArray& postData, const 
                           QByteArray("application/x-www-form-urlencoded"));
     const Exchange exchange = exchangeOnce(*browser, request, postData, limitMs);
     m_replyLost = exchange.sentWhole && !exchange.answered;
+    m_answered = exchange.answered;
     if (!exchange.answered || exchange.redirected)
         return;
     switch (ClassifyReply(exchange.body, fileExpected)) {

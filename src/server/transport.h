@@ -52,6 +52,8 @@ public:
     // passed or the reply was empty. The bank may have acted on it. False when the request never
     // went out whole (no connection, refused address, broken off while sending).
     bool ReplyLost() const { return m_replyLost; }
+    // A whole reply came back, whatever it was: a document, a page, a redirect.
+    bool Answered() const { return m_answered; }
 
 private:
     // fileExpected: a file-download transaction, whose reply may be a file without saying so.
@@ -60,4 +62,5 @@ private:
 
     QString m_documentText;
     bool m_replyLost = false;
+    bool m_answered = false;
 };

@@ -18,6 +18,7 @@
 #include "shell/zurevgrid.h"
 #include "support/bankdprocess.h"
 #include "support/clerklogon.h"
+#include "support/linkfaults.h"
 #include "support/modalscript.h"
 #include "support/scripteddialogs.h"
 
@@ -639,6 +640,29 @@ TEST_F(BatchScreenTest, ALostReplyIsSaidPlainlyAndTheSameBatchAsksBeforeGoingAga
     const std::vector<PaymentLog> after = ReadBatchLogs(data->BatchLogFile({}), Today());
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[1].outcome, LogOutcome::Accepted);
+}
+
+// Only the bank's own refusals are logged as failed. After any other fault (no reply, a busy page
+// or a damaged document from whatever answered) the bank may have taken the batch: the clerk is told
+// where to look and the attempt stays unknown, so that sending it again asks first.
+TEST_F(BatchScreenTest, OnlyTheBanksRefusalIsLoggedAsFailed)
+{
+    newPayment([](TFormDefMoney& d) {
+        entry::enter(d, u"6222000011112222"_s, u"6222111100001111"_s, u"货款"_s, u"10"_s);
+    });
+    logOn();
+    for (const LinkFault& fault : LinkFaults()) {
+        SCOPED_TRACE(fault.kind.toStdString());
+        SetLinkFault(*bank, u"NN1310"_s, fault);
+        submit(u"pay12345"_s);
+        EXPECT_EQ(dialogs.texts(), QStringList{MoneyFaultMessage(fault, u"交易流水联机查询"_s)});
+        const std::vector<PaymentLog> logs = ReadBatchLogs(data->BatchLogFile({}), Today());
+        ASSERT_FALSE(logs.empty());
+        const bool refused = fault.kind == u"error" || fault.kind == u"too-quick";
+        EXPECT_EQ(logs.back().outcome, refused ? LogOutcome::Refused : LogOutcome::Unknown);
+        bank->clearFault(u"NN1310"_s);
+        TestWorld::shortenTransportLimits();
+    }
 }
 
 // The spreadsheet's layout follows the trade type; unknown, nothing is written.

@@ -22,23 +22,34 @@
 namespace {
 
 // What came of one request: the message the clerk reads, and whether it came as EReplyLost.
+// How a failed request was raised: whether the bank may have acted on it.
+enum class Fate
+{
+    Plain,      // EResponseError
+    Lost,       // EReplyLost
+    Unreadable, // EReplyUnreadable
+};
+
 struct Outcome
 {
     QString message = QStringLiteral("<none>");
-    bool lost = false;
+    Fate fate = Fate::Plain;
 
     bool operator==(const Outcome&) const = default;
 };
 void PrintTo(const Outcome& outcome, std::ostream* out)
 {
-    *out << outcome.message.toStdString() << (outcome.lost ? " (EReplyLost)" : "");
+    const char* fates[] = {"", " (EReplyLost)", " (EReplyUnreadable)"};
+    *out << outcome.message.toStdString() << fates[int(outcome.fate)];
 }
 
 const QString kNetwork = QStringLiteral("网络通讯故障，请稍后再试！");
-const Outcome kLost{kNetwork, true};
-const Outcome kPlain{kNetwork, false};
-// The pay-and-deduct screens turn EReplyLost into where to look before sending again.
-const Outcome kPayDeductLost{LostReplyMessage(QStringLiteral("代发代扣结果下载")), false};
+const Outcome kLost{kNetwork, Fate::Lost};
+const Outcome kUnreadable{kNetwork, Fate::Unreadable};
+const Outcome kPlain{kNetwork, Fate::Plain};
+// The pay-and-deduct screens turn either into where to look before sending again.
+const Outcome kPayDeductLost{LostReplyMessage(QStringLiteral("代发代扣结果下载"))};
+const Outcome kPayDeductUnreadable{UnreadableReplyMessage(QStringLiteral("代发代扣结果下载"))};
 
 struct RequestKind
 {
@@ -46,7 +57,8 @@ struct RequestKind
     QString txCode;
     QString path;
     std::function<void()> send;
-    Outcome hungUp; // when the bank reads it whole and closes without a word
+    Outcome hungUp;     // when the bank reads it whole and closes without a word
+    Outcome redirected; // when the bank answers with a redirect
 };
 
 TPayItem wagesProject()
@@ -94,14 +106,15 @@ QList<RequestKind> RequestKinds()
         PostDownload(request.path, request.body);
     };
     return {
-        {"logon", QStringLiteral("690101"), MainPlatV5Path(), logOn, kPlain},
-        {"query page", QStringLiteral("NN4101"), PathFor(QueryFamily::V6), queryPage, kLost},
-        {"batch upload", UploadRouteFor(1).txCode, UploadRouteFor(1).path, batchUpload, kLost},
+        {"logon", QStringLiteral("690101"), MainPlatV5Path(), logOn, kPlain, kPlain},
+        {"query page", QStringLiteral("NN4101"), PathFor(QueryFamily::V6), queryPage, kLost, kUnreadable},
+        {"batch upload", UploadRouteFor(1).txCode, UploadRouteFor(1).path, batchUpload, kLost, kUnreadable},
         {"pay-and-deduct upload", PayUploadRouteFor(wagesProject()).txCode,
-         PayUploadRouteFor(wagesProject()).path, payUpload, kPayDeductLost},
-        {"confirmation", QStringLiteral("661223"), MainPlatV5Path(), confirmation, kPayDeductLost},
+         PayUploadRouteFor(wagesProject()).path, payUpload, kPayDeductLost, kPayDeductUnreadable},
+        {"confirmation", QStringLiteral("661223"), MainPlatV5Path(), confirmation, kPayDeductLost,
+         kPayDeductUnreadable},
         {"download", QStringLiteral("660702"), ParamDownloadRequest(ParamFile::Payer, nullptr, TUSER()).path,
-         download, kLost},
+         download, kLost, kUnreadable},
     };
 }
 
@@ -111,7 +124,9 @@ Outcome outcomeOf(const RequestKind& kind)
     try {
         kind.send();
     } catch (const EReplyLost& error) {
-        outcome = {error.Message(), true};
+        outcome = {error.Message(), Fate::Lost};
+    } catch (const EReplyUnreadable& error) {
+        outcome = {error.Message(), Fate::Unreadable};
     } catch (const EResponseError& error) {
         outcome.message = error.Message();
     }
@@ -163,8 +178,7 @@ TEST_F(SentOnce, ABankThatHangsUpAfterReadingGetsOneCopyOfEachRequest)
         const Outcome outcome = outcomeOf(kind);
         EXPECT_EQ(bank.received(kind.txCode).count, 1);
         EXPECT_EQ(bank.received(kind.txCode).path, kind.path);
-        EXPECT_EQ(outcome.message, kind.hungUp.message);
-        EXPECT_EQ(outcome.lost, kind.hungUp.lost);
+        EXPECT_EQ(outcome, kind.hungUp);
     }
 }
 
@@ -178,7 +192,9 @@ TEST_F(SentOnce, ARedirectIsALinkErrorAndNothingGoesToTheNewAddress)
             bank.reset();
             bank.setFault(kind.txCode, QStringLiteral("redirect"), QString::number(status),
                           elsewhere.url(kind.path));
-            EXPECT_EQ(outcomeOf(kind), kPlain) << "the bank answered: a redirect is no lost reply";
+            // The bank answered, so the reply is not lost; but a redirect is no answer of its own
+            // and it may have acted on the request first.
+            EXPECT_EQ(outcomeOf(kind), kind.redirected);
             EXPECT_EQ(bank.received(kind.txCode).count, 1);
         }
     }
@@ -186,7 +202,8 @@ TEST_F(SentOnce, ARedirectIsALinkErrorAndNothingGoesToTheNewAddress)
 }
 
 // The lost-reply signal is for a request that went out whole: one that could not go out keeps the
-// plain message, and one that was answered is judged by its answer.
+// plain message, one answered with no reply of the bank's own (a damaged document, a busy page) is
+// unreadable, and one the bank refused itself is plain.
 TEST_F(SentOnce, OnlyARequestThatWentOutWholeCanHaveItsReplyLost)
 {
     ASSERT_TRUE(bank.isListening());
@@ -194,14 +211,20 @@ TEST_F(SentOnce, OnlyARequestThatWentOutWholeCanHaveItsReplyLost)
     struct Case
     {
         const char* kind;
-        bool lost;
-    } cases[] = {
-        {"hang-up", true}, {"empty", true}, {"slow", true}, {"malformed", false}, {"unavailable", false}};
+        Fate fate;
+    } cases[] = {{"hang-up", Fate::Lost},
+                 {"empty", Fate::Lost},
+                 {"slow", Fate::Lost},
+                 {"malformed", Fate::Unreadable},
+                 {"unavailable", Fate::Unreadable},
+                 {"cannot-display", Fate::Unreadable},
+                 {"too-quick", Fate::Plain},
+                 {"error", Fate::Plain}};
     TestWorld::shortenTransportLimits();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         bank.setFault(query.txCode, QString::fromLatin1(c.kind), {}, {}, TestWorld::kPostLimitMs + 5000);
-        EXPECT_EQ(outcomeOf(query).lost, c.lost);
+        EXPECT_EQ(outcomeOf(query).fate, c.fate);
     }
 
     QTcpServer closed;

@@ -316,7 +316,7 @@ TEST_F(PayUploadScreen, EveryLinkFaultOnEachStepKeepsWhatTheClerkEntered)
     const QStringList records = work().PayRecords;
     const QStringList entered = EnteredValues(*screen);
     const auto messageOf = [](const LinkFault& fault) {
-        return LosesTheReply(fault) ? LostReplyMessage(u"代发代扣结果下载"_s) : fault.message;
+        return MoneyFaultMessage(fault, u"代发代扣结果下载"_s);
     };
     for (const LinkFault& fault : LinkFaults()) {
         SetLinkFault(*bank, u"661202"_s, fault);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/request.h"
 #include "server/transport.h"
 #include "support/bankdprocess.h"
 
@@ -24,7 +25,8 @@ inline QList<LinkFault> LinkFaults()
             {QStringLiteral("too-quick"), QStringLiteral("用户两次提交时间间隔太短，请稍后提交！")},
             {QStringLiteral("empty"), broken},
             {QStringLiteral("malformed"), broken},
-            {QStringLiteral("slow"), broken}};
+            {QStringLiteral("slow"), broken},
+            {QStringLiteral("hang-up"), broken}};
 }
 
 // Switches fault on for txCode; a slow reply outlasts the shortened time limits.
@@ -35,9 +37,18 @@ inline void SetLinkFault(BankdProcess& bank, const QString& txCode, const LinkFa
     bank.setFault(txCode, fault.kind, QStringLiteral("0130Z0009999"), QStringLiteral("账户已冻结"), 1500);
 }
 
-// The faults after which the request went out whole and no reply came back: the bank may have
-// acted on it, so a money request says so (LostReplyMessage) in place of fault.message.
+// The faults after which the request went out whole and no reply came back.
 inline bool LosesTheReply(const LinkFault& fault)
 {
     return fault.kind == u"empty" || fault.kind == u"slow" || fault.kind == u"hang-up";
+}
+
+// What a screen that sends money says for the fault. Only the bank's own refusals (an error
+// reply, "too soon") keep their message; after any other the bank may have acted on the request,
+// and the clerk is told where to look (whereToCheck) before sending it again.
+inline QString MoneyFaultMessage(const LinkFault& fault, const QString& whereToCheck)
+{
+    if (fault.kind == u"error" || fault.kind == u"too-quick")
+        return fault.message;
+    return LosesTheReply(fault) ? LostReplyMessage(whereToCheck) : UnreadableReplyMessage(whereToCheck);
 }

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* separator : {"|", "::"}) {
         payTemplate.ListSeparator = QString::fromLatin1(separator);
         const TPayResults results = ReadPayResults(bytes, payTemplate);
-        QStringList lines = ResultFileLines(bytes);
+        QString unreadable;
+        QStringList lines = ResultFileLines(bytes, unreadable);
         lines.removeIf([](const QString& line) { return BlankTrimmed(line).isEmpty(); });
         const QList<QStringList> rows = RecordsToRows(lines, payTemplate.separator());
         if (results.rows.size() != rows.size() || results.totals.count != rows.size() ||

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         payTemplate.Columns.append({QStringLiteral("列%1").arg(column), QString::number(column)});
     const QByteArrayView file(data + 3, qsizetype(size - 3));
     (void)RefusedDownloadText(file);
-    (void)ResultFileLines(file);
+    QString unreadable;
+    (void)ResultFileLines(file, unreadable);
     const TPayResults results = ReadPayResults(file, payTemplate);
     (void)PayTotalsLine(results.totals);
     (void)ResultTitles(payTemplate);

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const size_t length = std::min<size_t>(data[0] % 4, size - 1);
     const QString separator = QString::fromLatin1(FuzzBytes(data + 1, length));
-    const QStringList lines = ResultFileLines(FuzzBytes(data + 1 + length, size - 1 - length));
+    QString unreadable;
+    const QStringList lines = ResultFileLines(FuzzBytes(data + 1 + length, size - 1 - length), unreadable);
     (void)SeparatorMissingQuestion(separator);
     (void)ResultTextRows(lines, separator.isEmpty() ? QStringLiteral("|") : separator);
     return 0;

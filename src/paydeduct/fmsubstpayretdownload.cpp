@@ -482,7 +482,13 @@ void TFormSubstPayRetDownLoad::ConvertFile(const QString& path)
         ShowError(QStringLiteral("无法打开文件%1：%2").arg(path, file.errorString()));
         return;
     }
-    const QStringList lines = ResultFileLines(file.readAll());
+    QString unreadable;
+    const QStringList lines = ResultFileLines(file.readAll(), unreadable);
+    // A workbook of the lines before a damaged one would pass for the whole result.
+    if (!unreadable.isEmpty()) {
+        ShowError(unreadable + QStringLiteral("，文件未转换。"));
+        return;
+    }
     if (!lines.value(0).contains(m_separator) &&
         Dialogs().message({Caption::system(), SeparatorMissingQuestion(m_separator), DialogIcon::Question,
                            DialogButtons::OkCancel}) == DialogAnswer::Ok)

@@ -9,11 +9,10 @@ QStringList ResultTitles(const TPayTemplate& payTemplate)
     return payTemplate.columnNames() << QStringLiteral("处理结果") << QStringLiteral("失败原因");
 }
 
-QStringList ResultFileLines(QByteArrayView bytes, QString* unreadable)
+QStringList ResultFileLines(QByteArrayView bytes, QString& unreadable)
 {
     TextLines text = DecodeTextLines(bytes);
-    if (unreadable)
-        *unreadable = text.problem();
+    unreadable = text.problem();
     return std::move(text.lines);
 }
 

@@ -19,8 +19,8 @@ QStringList ResultTitles(const TPayTemplate& payTemplate);
 
 // The lines of a result file (GBK or UTF-8, read by the text-file reader; CR LF or LF); the empty
 // text after a last line break is no line. When a line cannot be read, the lines before it, with
-// *unreadable (when given) naming it.
-QStringList ResultFileLines(QByteArrayView bytes, QString* unreadable = nullptr);
+// unreadable naming it (else empty): a caller must not take them for the whole file.
+QStringList ResultFileLines(QByteArrayView bytes, QString& unreadable);
 
 // The bank's page in place of a file: its visible text when the bytes are such a page.
 std::optional<QString> RefusedDownloadText(QByteArrayView bytes);

@@ -31,7 +31,8 @@ void expectSameReading(const QByteArray& bytes, const TPayTemplate& payTemplate)
                  " money " + payTemplate.Money.toStdString());
     // The plain reading: the records (lines that are not blank), then the cells of each, then the
     // totals over the cells.
-    QStringList lines = ResultFileLines(bytes);
+    QString unreadable;
+    QStringList lines = ResultFileLines(bytes, unreadable);
     lines.removeIf([](const QString& line) { return BlankTrimmed(line).isEmpty(); });
     const QList<QStringList> rows = RecordsToRows(lines, payTemplate.separator());
     TPayTotals totals;

@@ -396,6 +396,14 @@ TEST_F(PayRetScreen, ConvertsADownloadedTextIntoAWorkbook)
     EXPECT_EQ(ReadSheet(dir.file(u"semi.xls"_s))->rows, (QList<QStringList>{{u"1"_s, u"张三"_s, u"2.50"_s}}));
     dialogs.clear();
 
+    // A damaged line refuses the file: a workbook of the lines before it would pass for the whole.
+    dir.write(u"damaged.txt"_s, Gbk::encode(u"a|b|c\r\n"_s) + "\xB0\r\n" + Gbk::encode(u"d|e|f\r\n"_s));
+    dialogs.openFile(dir.file(u"damaged.txt"_s));
+    click("btn3");
+    EXPECT_EQ(lastShown(), u"第2行含有无法识别的字符（既不是GBK也不是UTF-8编码），文件未转换。");
+    EXPECT_FALSE(QFile::exists(dir.file(u"damaged.xls"_s)));
+    dialogs.clear();
+
     // A name without an extension gives no workbook.
     dir.write(u"noext"_s, Gbk::encode(u"a;b\r\n"_s));
     dialogs.openFile(dir.file(u"noext"_s));

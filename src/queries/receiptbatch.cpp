@@ -89,7 +89,7 @@ QString failureLines(const QList<TReceiptFailure>& failures)
 {
     QString lines;
     for (const TReceiptFailure& failure : failures)
-        lines += u'\n' + failure.item + u"：" + failure.message;
+        lines += u'\n' + failure.item + u"：" + failure.message.simplified(); // one line per failure
     return lines;
 }
 

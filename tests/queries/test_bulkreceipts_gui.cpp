@@ -68,28 +68,25 @@ protected:
         action->trigger();
         QCoreApplication::processEvents();
     }
-    // The credit numbers printed on each receipt of a printed document, in order.
-    static QStringList creditNumbers(const PrintDocument& document)
+    // The text of the named report item on each page of a printed document, in order.
+    static QStringList printed(const PrintDocument& document, const QString& item)
     {
-        QStringList numbers;
+        QStringList texts;
         for (const PrintPage& page : document.pages) {
-            for (const PrintItem& item : page.items) {
-                if (const auto* text = std::get_if<PrintText>(&item); text && text->name == u"qrlblCreditNo")
-                    numbers.append(text->text);
+            for (const PrintItem& entry : page.items) {
+                if (const auto* text = std::get_if<PrintText>(&entry); text && text->name == item)
+                    texts.append(text->text);
             }
         }
-        return numbers;
+        return texts;
+    }
+    static QStringList creditNumbers(const PrintDocument& document)
+    {
+        return printed(document, u"qrlblCreditNo"_s);
     }
     static QStringList reprintLines(const PrintDocument& document)
     {
-        QStringList lines;
-        for (const PrintPage& page : document.pages) {
-            for (const PrintItem& item : page.items) {
-                if (const auto* text = std::get_if<PrintText>(&item); text && text->name == u"qrlblPriNum")
-                    lines.append(text->text);
-            }
-        }
-        return lines;
+        return printed(document, u"qrlblPriNum"_s);
     }
     // The pages of a PDF file as poppler counts them.
     static int pdfPageCount(const QString& pdf)

@@ -83,8 +83,8 @@ TPageFetch allFlows()
     };
 }
 
-const TReceiptStep kDealStep = [](const TRecordSet& rows, int row) {
-    return DealRowReceipt(QueryFamily::V5, rows, row);
+const TReceiptStep kDealStep = [](const TRecordSet& rows, int row, const TGoOn& goOn) {
+    return DealRowReceipt(QueryFamily::V5, rows, row, goOn);
 };
 const TReceiptProgress kGoOn = [](const TReceiptWalkProgress&) { return true; };
 
@@ -125,7 +125,7 @@ Figure oneByOne(const QString& dir)
         count = pages.Paging.Pages;
         for (int row = 0; row < pages.RecordCount(); ++row) {
             std::vector<std::unique_ptr<TReceiptReport>> one;
-            one.push_back(kDealStep(pages, row).report);
+            one.push_back(kDealStep(pages, row, [] { return true; }).report);
             const QString pdf = dir + QStringLiteral("/%1.pdf").arg(figure.receipts);
             PdfPrinterService printer(pdf);
             SetPrintService(&printer);

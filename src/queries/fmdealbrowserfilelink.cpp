@@ -198,9 +198,9 @@ void TfmDealBrowserFileLink::ShowReceipt(bool print)
         m_report.Preview();
 }
 
-TRowReceipt TfmDealBrowserFileLink::RowReceipt(const TRecordSet& rows, int row)
+TRowReceipt TfmDealBrowserFileLink::RowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn)
 {
-    return DealRowReceipt(Family(), rows, row);
+    return DealRowReceipt(Family(), rows, row, goOn);
 }
 
 void TfmDealBrowserFileLink::DownloadClick()

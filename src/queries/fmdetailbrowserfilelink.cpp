@@ -191,9 +191,9 @@ void TfmDetailBrowserFileLink::ShowReceipt(bool print)
         m_report.Preview();
 }
 
-TRowReceipt TfmDetailBrowserFileLink::RowReceipt(const TRecordSet& rows, int row)
+TRowReceipt TfmDetailBrowserFileLink::RowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn)
 {
-    return DetailRowReceipt(rows, row);
+    return DetailRowReceipt(rows, row, goOn);
 }
 
 void TfmDetailBrowserFileLink::DownloadClick()

@@ -314,9 +314,7 @@ void TOnlineQueryForm::PrintSelectedClick()
         return;
     }
     printWalked([this, &rows](const TReceiptProgress& progress) {
-        return WalkReceiptRows(
-            m_dataSet, rows, [this](const TRecordSet& set, int row) { return RowReceipt(set, row); },
-            progress);
+        return WalkReceiptRows(m_dataSet, rows, rowStep(), progress);
     });
 }
 
@@ -328,10 +326,13 @@ void TOnlineQueryForm::PrintAllClick()
     TRecordSet pages;
     defineFieldsOfGrid(pages);
     printWalked([this, &pages](const TReceiptProgress& progress) {
-        return WalkReceiptPages(
-            pages, AllPagesFetch(), [this](const TRecordSet& set, int row) { return RowReceipt(set, row); },
-            progress);
+        return WalkReceiptPages(pages, AllPagesFetch(), rowStep(), progress);
     });
+}
+
+TReceiptStep TOnlineQueryForm::rowStep()
+{
+    return [this](const TRecordSet& rows, int row, const TGoOn& goOn) { return RowReceipt(rows, row, goOn); };
 }
 
 void TOnlineQueryForm::printWalked(const std::function<TReceiptWalk(const TReceiptProgress&)>& walk)

@@ -110,7 +110,7 @@ protected:
     // A fetch of the stored criteria's pages for 导出全部 and 打印全部, each into the given data set.
     virtual TPageFetch AllPagesFetch() = 0;
     // The receipt of a row of rows, fetched and counted as 打印 does for the panel.
-    virtual TRowReceipt RowReceipt(const TRecordSet& rows, int row) = 0;
+    virtual TRowReceipt RowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn) = 0;
 
     TRecordSet m_dataSet;
     QList<TGridColumn> m_columns;
@@ -135,6 +135,7 @@ private:
     bool readyForAllPages() const;
     // An empty data set with the fields of the grid's, for pages walked without moving the grid.
     void defineFieldsOfGrid(TRecordSet& pages) const;
+    TReceiptStep rowStep();
     // Walks with a progress box and 取消, prints what the walk fetched and tells how it went.
     void printWalked(const std::function<TReceiptWalk(const TReceiptProgress&)>& walk);
     QPushButton* addTool(const QString& name, const QString& caption, const QString& hint);

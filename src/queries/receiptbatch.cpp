@@ -144,7 +144,7 @@ CountedDetailReceipt(const QMap<QString, QString>& panel, bool printing)
     return report;
 }
 
-TRowReceipt DealRowReceipt(QueryFamily family, const TRecordSet& rows, int row)
+TRowReceipt DealRowReceipt(QueryFamily family, const TRecordSet& rows, int row, const TGoOn& goOn)
 {
     const TDealRowKey key = DealRowKeyOf(rows, row);
     const QString item = TransferReceiptItem(key.CreditNo);
@@ -154,11 +154,13 @@ TRowReceipt DealRowReceipt(QueryFamily family, const TRecordSet& rows, int row)
         const TDealPanelRead read = FetchDealPanel(family, key);
         if (read.error)
             return TRowReceipt{nullptr, *read.error, item};
+        if (!goOn())
+            return TRowReceipt{nullptr, {}, item, true};
         return rowReceipt(item, CountedTransferReceipt(family, read.texts, key.WfBizId));
     });
 }
 
-TRowReceipt DetailRowReceipt(const TRecordSet& rows, int row)
+TRowReceipt DetailRowReceipt(const TRecordSet& rows, int row, const TGoOn& /*one request: nothing between*/)
 {
     const QString item = DetailReceiptItem(rows.Text(row, QStringLiteral("账户明细编号")));
     if (rows.Text(row, QStringLiteral("交易日期")).isEmpty())
@@ -178,7 +180,11 @@ bool walkRows(const TRecordSet& rows, const QList<int>& which, const TReceiptSte
             walk.cancelled = true;
             return false;
         }
-        TRowReceipt receipt = step(rows, row);
+        TRowReceipt receipt = step(rows, row, [&] { return progress(told); });
+        if (receipt.stopped) {
+            walk.cancelled = true;
+            return false;
+        }
         if (receipt.report)
             walk.receipts.push_back(std::move(receipt.report));
         else if (!receipt.failure.isEmpty())

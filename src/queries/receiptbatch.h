@@ -31,17 +31,21 @@ std::variant<std::unique_ptr<TDetailReceiptReport>, QString>
 CountedDetailReceipt(const QMap<QString, QString>& panel, bool printing);
 
 // One row's receipt, counted and ready to print; or why it could not be had; or neither, when the
-// row has no receipt (not a success, the blank row).
+// row has no receipt (not a success, the blank row) or the clerk stopped before its count.
 struct TRowReceipt
 {
     std::unique_ptr<TReceiptReport> report;
     QString failure;
-    QString item; // what names the row to the clerk: "凭证号B602"
+    QString item;         // what names the row to the clerk: "凭证号B602"
+    bool stopped = false; // the clerk cancelled between the row's requests
 };
-using TReceiptStep = std::function<TRowReceipt(const TRecordSet& rows, int row)>;
-// The steps of the two screens; a reply error becomes the row's failure.
-TRowReceipt DealRowReceipt(QueryFamily family, const TRecordSet& rows, int row);
-TRowReceipt DetailRowReceipt(const TRecordSet& rows, int row);
+// Asked between the requests of one row: false when the clerk cancelled.
+using TGoOn = std::function<bool()>;
+using TReceiptStep = std::function<TRowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn)>;
+// The steps of the two screens; a reply error becomes the row's failure. A flow's receipt is
+// fetched before its count is asked, and a cancel between the two asks no count.
+TRowReceipt DealRowReceipt(QueryFamily family, const TRecordSet& rows, int row, const TGoOn& goOn);
+TRowReceipt DetailRowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn);
 
 struct TReceiptFailure
 {
@@ -49,7 +53,8 @@ struct TReceiptFailure
     QString message;
 };
 
-// Told before each row asks the bank; false stops the walk there. rowsExpected grows as pages come.
+// Told before each row asks the bank, and between a row's requests; false stops the walk there. rowsExpected
+// grows as pages come.
 struct TReceiptWalkProgress
 {
     int rowsDone = 0;

@@ -194,7 +194,7 @@ TEST_F(DealBulk, CancelledPrinterDialogCountsNothingAndACancelledWalkPrintsWhatI
     EXPECT_LT(printed, 4);
     EXPECT_EQ(dialogs.texts(), QStringList({u"已取消：已打印并计数%1张回单。"_s.arg(printed)}));
     EXPECT_EQ(bank->received(u"671904"_s).count, printed);
-    EXPECT_LE(bank->received(u"671906"_s).count, 2 * printed + 2); // at most the row on its way
+    EXPECT_LE(bank->received(u"671906"_s).count, 2 * printed + 1); // the row on its way asks no count
     EXPECT_TRUE(windowsEnabled());
 }
 

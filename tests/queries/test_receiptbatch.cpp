@@ -32,13 +32,16 @@ protected:
 
     TReceiptStep step()
     {
-        return [this](const TRecordSet& set, int row) {
+        // As a flow's step: a receipt row asks goOn between its receipt and its count.
+        return [this](const TRecordSet& set, int row, const TGoOn& goOn) {
             ++stepsRun;
             const QString name = set.Text(row, u"名称"_s);
             TRowReceipt receipt;
             receipt.item = name;
             if (name.endsWith(u'x'))
                 receipt.failure = u"拒绝"_s;
+            else if (!name.endsWith(u'n') && !goOn())
+                receipt.stopped = true;
             else if (!name.endsWith(u'n')) {
                 auto report = std::make_unique<TTransferReceiptReport>();
                 report->Receipt.CreditNo = name;
@@ -98,8 +101,9 @@ TEST_P(ReceiptWalk, EveryPageStopsWhereItShould)
     EXPECT_EQ(walk.cancelled, c.cancelled);
 }
 
-// Progress is asked before each page and before each row: for pages {a, b} {c} the calls are
-// 1 page 1, 2 a, 3 b, 4 page 2, 5 c, 6 the end.
+// Progress is asked before each page, before each row and between a row's requests: for pages
+// {a, b} {c} the calls are 1 page 1, 2 a, 3 a's count, 4 b, 5 b's count, 6 page 2, 7 c,
+// 8 c's count, 9 the end.
 INSTANTIATE_TEST_SUITE_P(Cases, ReceiptWalk,
                          ::testing::Values(WalkCase{"Whole",
                                                     {QStringList{u"a"_s, u"b"_s}, QStringList{u"c"_s}},
@@ -119,15 +123,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReceiptWalk,
                                                     true},
                                            WalkCase{"CancelBeforeSecondRow",
                                                     {QStringList{u"a"_s, u"b"_s}, QStringList{u"c"_s}},
-                                                    3,
+                                                    4,
                                                     {u"a"_s},
                                                     {},
                                                     1,
                                                     1,
                                                     true},
+                                           WalkCase{"CancelBetweenARowsRequestsAsksNoCount",
+                                                    {QStringList{u"a"_s, u"b"_s}, QStringList{u"c"_s}},
+                                                    5,
+                                                    {u"a"_s},
+                                                    {},
+                                                    2,
+                                                    1,
+                                                    true},
                                            WalkCase{"CancelBeforeSecondPage",
                                                     {QStringList{u"a"_s, u"b"_s}, QStringList{u"c"_s}},
-                                                    4,
+                                                    6,
                                                     {u"a"_s, u"b"_s},
                                                     {},
                                                     2,
@@ -135,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReceiptWalk,
                                                     true},
                                            WalkCase{"CancelAtTheEndKeepsAll",
                                                     {QStringList{u"a"_s, u"b"_s}, QStringList{u"c"_s}},
-                                                    6,
+                                                    9,
                                                     {u"a"_s, u"b"_s, u"c"_s},
                                                     {},
                                                     3,
@@ -170,7 +182,7 @@ TEST_F(ReceiptWalk, SelectedRowsAreAskedInOrderUntilCancelled)
     EXPECT_FALSE(whole.cancelled);
 
     stepsRun = progressCalls = 0;
-    const TReceiptWalk cancelled = WalkReceiptRows(rows, {0, 2, 3}, step(), progress(3));
+    const TReceiptWalk cancelled = WalkReceiptRows(rows, {0, 2, 3}, step(), progress(5));
     EXPECT_EQ(creditNumbers(cancelled), QStringList({u"a"_s, u"c"_s}));
     EXPECT_EQ(stepsRun, 2);
     EXPECT_TRUE(cancelled.cancelled);

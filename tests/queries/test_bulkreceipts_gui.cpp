@@ -19,17 +19,25 @@ namespace {
 
 using namespace onlinequery;
 
-// An older-family customer (receipts are counted and their prints told) with two pages of flows:
+// A newer-family customer with two flows, whose receipts carry no reprint line and whose prints
+// are not told; and an older-family customer (receipts are counted and their prints told) with
+// two pages of flows:
 // V504 has a receipt the bank refuses, V506 is no success and has none; and three account entries,
 // the second of which the bank refuses to count.
 const char kBulkBankData[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <BANK>
   <CLIENT TIME="20261201" UPDATE="download/setup.exe"/>
   <ANNOUNCEMENT SHOW="0"/>
+  <CUSTOMER ID="3201000001" NAME="東方誠信贸易有限公司" TRADETYPE="1">
+    <OPERATOR ID="000001" PASSWORD="logon123" OPENTYPE="0"/>
+  </CUSTOMER>
   <CUSTOMER ID="3201000002" NAME="澄岚示范制造有限公司" TRADETYPE="0">
     <OPERATOR ID="000001" PASSWORD="logon456" OPENTYPE="0"/>
   </CUSTOMER>
   <QUERYDATA PAGESIZE="3" DOWNLOADMAX="6">
+    <QUERYACCOUNT CUSTOMER="3201000001" NO="6222000011112222" NAME="東方誠信贸易有限公司" CUR="1" CURNAME="人民币" TYPE="1" BANK="中国澄岚银行南京分行营业部"/>
+    <FLOW CUSTOMER="3201000001" CREDITNO="W601" PAYACCNO="6222000011112222" MONEY="10" CUR="1" CURNAME="人民币" REVACCNO="6222111100001111" REVNAME="上海物流有限公司" REVBANK="中国澄岚银行上海分行" USEOF="货款" DATE="2026-12-01 09:00:00" SUBMITDATE="20261201" STATUS="4" CERCODE="60000001" WFBIZID="WF601" MAKOPER="张制单" CHKOPER="王复核" APPOPER="赵主管" PRINUM="0"/>
+    <FLOW CUSTOMER="3201000001" CREDITNO="W602" PAYACCNO="6222000011112222" MONEY="20" CUR="1" CURNAME="人民币" REVACCNO="6222111100001111" REVNAME="上海物流有限公司" REVBANK="中国澄岚银行上海分行" USEOF="货款" DATE="2026-12-02 09:00:00" SUBMITDATE="20261202" STATUS="4" CERCODE="60000002" WFBIZID="WF602" MAKOPER="张制单" CHKOPER="王复核" APPOPER="赵主管" PRINUM="0"/>
     <QUERYACCOUNT CUSTOMER="3201000002" NO="6222320200000017" NAME="澄岚示范制造有限公司" CUR="1" CURNAME="人民币" TYPE="1" BANK="中国澄岚银行苏州分行营业部"/>
     <FLOW CUSTOMER="3201000002" CREDITNO="V501" PAYACCNO="6222320200000017" MONEY="100" CUR="1" CURNAME="人民币" REVACCNO="6222111100001111" REVNAME="上海物流有限公司" REVBANK="中国澄岚银行上海分行" USEOF="货款" DATE="2026-12-01 09:00:00" SUBMITDATE="20261201" STATUS="2" CERCODE="50000001" WFBIZID="" MAKOPER="周制单" CHKOPER="吴复核" APPOPER="郑主管" PRINUM="0"/>
     <FLOW CUSTOMER="3201000002" CREDITNO="V502" PAYACCNO="6222320200000017" MONEY="200" CUR="1" CURNAME="人民币" REVACCNO="6222111100001111" REVNAME="上海物流有限公司" REVBANK="中国澄岚银行上海分行" USEOF="货款" DATE="2026-12-02 09:00:00" SUBMITDATE="20261202" STATUS="3" CERCODE="50000002" WFBIZID="" MAKOPER="周制单" CHKOPER="吴复核" APPOPER="郑主管" PRINUM="2"/>
@@ -196,6 +204,26 @@ TEST_F(DealBulk, CancelledPrinterDialogCountsNothingAndACancelledWalkPrintsWhatI
     EXPECT_EQ(bank->received(u"671904"_s).count, printed);
     EXPECT_LE(bank->received(u"671906"_s).count, 2 * printed + 1); // the row on its way asks no count
     EXPECT_TRUE(windowsEnabled());
+}
+
+TEST_F(DealBulk, NewerFamilyReceiptsAreAskedTheirCountAndNotTold)
+{
+    open(u"3201000001"_s);
+    click(u"SpeedButtonQuery"_s);
+    ASSERT_EQ(column(u"凭证号"_s), QStringList({u"W601"_s, u"W602"_s}));
+    selectRows({0, 1});
+    bank->reset();
+    CapturingPrintService capture;
+    const CapturingPrintService::Scope scope(capture);
+    click(u"SpeedButtonPrint"_s);
+    ASSERT_EQ(capture.printed().size(), 1);
+    EXPECT_EQ(creditNumbers(capture.printed()[0]), QStringList({u"W601"_s, u"W602"_s}));
+    EXPECT_EQ(reprintLines(capture.printed()[0]), QStringList({u""_s, u""_s}));
+    const BankdProcess::Received asked = bank->received(u"NN410P"_s);
+    EXPECT_EQ(asked.count, 4); // the receipt and the print count of each
+    EXPECT_EQ(asked.field(u"WF_BIZ_ID"_s), u"WF602");
+    EXPECT_EQ(bank->received(u"671904"_s).count, 0);
+    EXPECT_EQ(dialogs.texts(), QStringList({u"已打印并计数2张回单。"_s}));
 }
 
 TEST_F(DealBulk, TheMenuOpensFromTheKeyboardWithEntriesNamedByTheirText)

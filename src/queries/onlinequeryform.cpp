@@ -304,11 +304,9 @@ void TOnlineQueryForm::PrintClick()
 
 void TOnlineQueryForm::PrintSelectedClick()
 {
-    const QList<int> rows = DBGrid1->SelectedRows();
-    if (!HasResults()) {
-        ShowMessage(QueryFirstMessage());
+    if (!readyToWalk())
         return;
-    }
+    const QList<int> rows = DBGrid1->SelectedRows();
     if (rows.isEmpty()) {
         Warn(QStringLiteral("请选择要打印的数据!"), Caption::system());
         return;
@@ -320,7 +318,7 @@ void TOnlineQueryForm::PrintSelectedClick()
 
 void TOnlineQueryForm::PrintAllClick()
 {
-    if (!readyForAllPages())
+    if (!readyToWalk())
         return;
     // The pages come into a data set of their own: the grid keeps the page it shows.
     TRecordSet pages;
@@ -391,7 +389,7 @@ void TOnlineQueryForm::defineFieldsOfGrid(TRecordSet& pages) const
     }
 }
 
-bool TOnlineQueryForm::readyForAllPages() const
+bool TOnlineQueryForm::readyToWalk() const
 {
     if (!Session().Online) {
         ShowMessage(LogonFirstMessage());
@@ -406,7 +404,7 @@ bool TOnlineQueryForm::readyForAllPages() const
 
 void TOnlineQueryForm::ExportAllClick()
 {
-    if (!readyForAllPages())
+    if (!readyToWalk())
         return;
     const QString path =
         Dialogs().saveFileName({QStringLiteral("导出全部"),

@@ -131,8 +131,9 @@ protected:
     QLineEdit* edtEndMoney = nullptr;
 
 private:
-    // Whether 导出全部 and 打印全部 may walk the stored query's pages; else says why.
-    bool readyForAllPages() const;
+    // Whether 导出全部 and the bulk prints may walk the query's rows (online, a query made); else
+    // says why.
+    bool readyToWalk() const;
     // An empty data set with the fields of the grid's, for pages walked without moving the grid.
     void defineFieldsOfGrid(TRecordSet& pages) const;
     TReceiptStep rowStep();

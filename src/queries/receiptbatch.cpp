@@ -274,10 +274,13 @@ QString ReceiptRunSummary(const TReceiptWalk& walk, const TReceiptPrintRun& run)
         text = QStringLiteral("没有可打印的电子回单：只有成功单据才有电子回单。");
     else if (!run.printed && run.receipts > 0)
         text = QStringLiteral("已取消打印：没有打印，也没有计数任何回单。");
-    else if (walk.cancelled)
-        text = QStringLiteral("已取消：已打印并计数%1张回单。").arg(run.counted);
-    else
-        text = QStringLiteral("已打印并计数%1张回单。").arg(run.counted);
+    else {
+        text = run.counted == run.receipts
+                   ? QStringLiteral("已打印并计数%1张回单。").arg(run.counted)
+                   : QStringLiteral("已打印%1张回单，其中%2张已计数。").arg(run.receipts).arg(run.counted);
+        if (walk.cancelled)
+            text.prepend(QStringLiteral("已取消："));
+    }
     if (!run.noticeFailures.isEmpty())
         text +=
             QStringLiteral("\n以下%1张回单已打印，但补打通知没有送达银行：").arg(run.noticeFailures.size()) +

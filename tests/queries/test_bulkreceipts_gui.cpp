@@ -206,6 +206,26 @@ TEST_F(DealBulk, CancelledPrinterDialogCountsNothingAndACancelledWalkPrintsWhatI
     EXPECT_TRUE(windowsEnabled());
 }
 
+TEST_F(DealBulk, ANoticeThatGetsNoReplyIsListedAndNotCounted)
+{
+    open(u"3201000002"_s);
+    click(u"SpeedButtonQuery"_s);
+    selectRows({0, 1});
+    bank->setFault(u"671904"_s, u"empty"_s);
+    CapturingPrintService capture;
+    const CapturingPrintService::Scope scope(capture);
+    click(u"SpeedButtonPrint"_s);
+    ASSERT_EQ(capture.printed().size(), 1);
+    EXPECT_EQ(capture.printed()[0].pages.size(), 2);
+    EXPECT_EQ(bank->received(u"671904"_s).count, 2); // each sent once, none sent again
+    EXPECT_EQ(
+        dialogs.texts(),
+        QStringList({u"已打印2张回单，其中0张已计数。\n以下2张回单已打印，但补打通知没有送达银行：\n"
+                     u"凭证号V501：网络通讯故障，请稍后再试！\n凭证号V502：网络通讯故障，请稍后再试！"_s}))
+        << qPrintable(dialogs.texts().join(u'|'));
+    EXPECT_EQ(dialogs.shown()[0].icon, DialogIcon::Warning);
+}
+
 TEST_F(DealBulk, NewerFamilyReceiptsAreAskedTheirCountAndNotTold)
 {
     open(u"3201000001"_s);

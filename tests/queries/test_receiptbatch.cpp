@@ -194,13 +194,13 @@ TEST(ReceiptRunSummary, SaysWhatWasPrintedCountedAndWhatFailed)
     walk.failures.append({u"凭证号B2"_s, u"信息提示\r\r拒绝。(X1)"_s});
     TReceiptPrintRun run{true, 3, 2, {{u"凭证号B1"_s, u"网络通讯故障，请稍后再试！"_s}}};
     EXPECT_EQ(ReceiptRunSummary(walk, run),
-              u"已打印并计数2张回单。\n以下1张回单已打印，但补打通知没有送达银行：\n"
+              u"已打印3张回单，其中2张已计数。\n以下1张回单已打印，但补打通知没有送达银行：\n"
               u"凭证号B1：网络通讯故障，请稍后再试！\n以下1项未能取得回单，没有打印：\n"
               u"凭证号B2：信息提示 拒绝。(X1)"_s);
     walk.cancelled = true;
-    run.noticeFailures.clear();
+    run = {true, 3, 3, {}};
     walk.failures.clear();
-    EXPECT_EQ(ReceiptRunSummary(walk, run), u"已取消：已打印并计数2张回单。"_s);
+    EXPECT_EQ(ReceiptRunSummary(walk, run), u"已取消：已打印并计数3张回单。"_s);
     run.printed = false;
     EXPECT_EQ(ReceiptRunSummary(walk, run), u"已取消打印：没有打印，也没有计数任何回单。"_s);
     EXPECT_EQ(ReceiptRunSummary(TReceiptWalk{}, TReceiptPrintRun{}),

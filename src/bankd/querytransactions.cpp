@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <variant>
 
 // The online queries: the customer's transfer flows and the booked entries of its accounts,
@@ -61,6 +62,16 @@ void dropOmitted(pugi::xml_node element, pugi::xml_node record)
 {
     for (const QString& name : omittedBy(record))
         element.remove_child(name.toUtf8().constData());
+}
+
+// A record whose receipt the bank refuses (RECEIPTERROR="message"), as when its archive is
+// unavailable: the receipt of a flow, the print count of a detail entry.
+std::optional<BankReply> receiptRefusal(pugi::xml_node record)
+{
+    const QString message = attr(record, "RECEIPTERROR");
+    if (message.isEmpty())
+        return std::nullopt;
+    return refused(QStringLiteral("0130Z0000399"), message);
 }
 
 // How often each receipt was printed, from PRINUM in the file, raised by every reprint notice.
@@ -375,6 +386,8 @@ BankReply flowReceipt(const BankRequest& request, BankState& state, Family famil
         return noSuchFlow();
     if (!receiptAllowed(family, attr(flow, "STATUS")))
         return refused(QStringLiteral("0130Z0000302"), QStringLiteral("该笔交易不能打印电子回单"));
+    if (const std::optional<BankReply> refusal = receiptRefusal(flow))
+        return *refusal;
     const pugi::xml_node account = payerAccount(state, flow);
     const QString money = attr(flow, "MONEY");
     ReplyFields fields{{QStringLiteral("CUR"), flowCurrency(flow, family)},
@@ -634,6 +647,8 @@ BankReply detailPrintCount(const BankRequest& request, BankState& state, PrintCo
         const QString key = u"D:" + seqNo;
         if (request.field(QStringLiteral("SEARCH_TYPE")) == u"1")
             counts.raise(key);
+        else if (const std::optional<BankReply> refusal = receiptRefusal(detail))
+            return *refusal;
         return RootReply({{QStringLiteral("PRINUM"), QString::number(counts.of(key, detail))}});
     }
     return refused(QStringLiteral("0130Z0000311"), QStringLiteral("没有找到该笔明细"));

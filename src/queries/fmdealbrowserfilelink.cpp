@@ -159,14 +159,10 @@ void TfmDealBrowserFileLink::RowClicked(int row)
         ShowMessage(DealOnlySuccessMessage());
         return;
     }
-    const TDealRowKey key{m_dataSet.Text(row, QStringLiteral("凭证号")),
-                          m_dataSet.Text(row, QStringLiteral("付款单位")),
-                          m_dataSet.Text(row, QStringLiteral("付款单位开户行")),
-                          m_dataSet.Text(row, QStringLiteral("流程业务标识"))};
+    const TDealRowKey key = DealRowKeyOf(m_dataSet, row);
     const TRequestGuard busy(this);
     try {
-        const ReplyDocument reply = PostForm(PathFor(family), DealReceiptBody(family, key));
-        const TDealPanelRead read = ReadDealReceipt(reply.Root(), family);
+        const TDealPanelRead read = FetchDealPanel(family, key);
         // Half a receipt would show the new voucher beside the last one's amount: a receipt is
         // shown, and may be printed, only when read whole.
         if (read.error) {
@@ -186,56 +182,25 @@ void TfmDealBrowserFileLink::RowClicked(int row)
 
 void TfmDealBrowserFileLink::ShowReceipt(bool print)
 {
-    auto text = [this](const char* name) { return m_panel->Text(QString::fromLatin1(name)); };
-    if (text("stxtPayAcc").trimmed().isEmpty()) {
+    if (m_panel->Text(QStringLiteral("stxtPayAcc")).trimmed().isEmpty()) {
         Warn(QStringLiteral("请选择要打印的数据!"), Caption::system());
         return;
     }
-    TTransferReceipt& receipt = m_report.Receipt;
-    receipt = TTransferReceipt{text("stxtCur"),
-                               text("stxtDate"),
-                               text("stxtCreditno"),
-                               text("stxtPayName"),
-                               text("stxtPayAcc"),
-                               text("stxtPayBank"),
-                               text("stxtRevName"),
-                               text("stxtRevAcc"),
-                               text("stxtRevBank"),
-                               text("stxtDMoney"),
-                               ReceiptMoneyText(text("stxtMoney")),
-                               text("stxtUseOf"),
-                               text("stxtCerCode"),
-                               text("stxtStatus"),
-                               text("stxtMakOper"),
-                               text("stxtChkOper"),
-                               text("stxtAppOper"),
-                               QString()};
-    const QueryFamily family = Family();
-    {
-        const TRequestGuard busy(this);
-        try {
-            // The count is asked for the receipt the panel shows, whichever row is current now.
-            const ReplyDocument reply = PostForm(
-                PathFor(family), DealPrintCountBody(family, text("stxtCreditno").trimmed(), m_panelWfBizId));
-            if (family == QueryFamily::V5) {
-                QString error;
-                const std::optional<int> count = ReadPrintCount(reply.Root(), &error);
-                if (!count) {
-                    ShowError(error);
-                    return;
-                }
-                receipt.PriNum = ReprintLineFor(QString::number(*count));
-                receipt.FirstPrint = *count == 0;
-            }
-        } catch (const EResponseError& error) {
-            ShowResponseError(error);
-            return;
-        }
-    }
+    // The count is asked for the receipt the panel shows, whichever row is current now.
+    const std::unique_ptr<TTransferReceiptReport> counted = CountedShowingErrors<TTransferReceiptReport>(
+        this, [this] { return CountedTransferReceipt(Family(), m_panel->Texts(), m_panelWfBizId); });
+    if (!counted)
+        return;
+    m_report.Receipt = counted->Receipt;
     if (print)
         m_report.Print();
     else
         m_report.Preview();
+}
+
+TRowReceipt TfmDealBrowserFileLink::RowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn)
+{
+    return DealRowReceipt(Family(), rows, row, goOn);
 }
 
 void TfmDealBrowserFileLink::DownloadClick()

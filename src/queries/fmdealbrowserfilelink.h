@@ -28,6 +28,7 @@ protected:
     void RowClicked(int row) override;
     // Asks for the print count first.
     void ShowReceipt(bool print) override;
+    TRowReceipt RowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn) override;
 
 private:
     QWidget* buildCriteria();

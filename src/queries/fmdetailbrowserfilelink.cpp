@@ -180,55 +180,20 @@ void TfmDetailBrowserFileLink::ShowReceipt(bool print)
              Caption::system());
         return;
     }
-    std::optional<TDetailPrintFacts> facts;
-    if (print)
-        facts = TDetailPrintFacts{m_panel->Text(QStringLiteral("stxtMoney")).trimmed(),
-                                  m_panel->Text(QStringLiteral("stxtDate")).trimmed()};
-    std::optional<int> count;
-    {
-        const TRequestGuard busy(this);
-        try {
-            const ReplyDocument reply =
-                PostForm(MainPlatV5Path(),
-                         DetailPrintCountBody(m_panel->Text(QStringLiteral("stxtPayAcc")),
-                                              m_panel->Text(QStringLiteral("stxtRemark")).trimmed(), facts));
-            QString error;
-            count = ReadPrintCount(reply.Root(), &error);
-            if (!count)
-                ShowError(error);
-        } catch (const EResponseError& error) {
-            ShowResponseError(error);
-        }
-    }
-    if (!count)
+    const std::unique_ptr<TDetailReceiptReport> counted = CountedShowingErrors<TDetailReceiptReport>(
+        this, [this, print] { return CountedDetailReceipt(m_panel->Texts(), print); });
+    if (!counted)
         return;
-    auto text = [this](const char* name) { return m_panel->Text(QString::fromLatin1(name)); };
-    TDetailReceipt& receipt = m_report.Receipt;
-    receipt = TDetailReceipt{};
-    receipt.Cur = text("stxtCur");
-    receipt.Date = text("stxtDate");
-    receipt.CreditNo = text("stxtCreditno");
-    receipt.CerCode = text("stxtCerCode");
-    receipt.PayName = text("stxtPayName");
-    receipt.PayAcc = text("stxtPayAcc");
-    receipt.PayBank = text("stxtPayBank");
-    receipt.RevName = text("stxtRevName");
-    receipt.RevAcc = text("stxtRevAcc");
-    receipt.RevBank = text("stxtRevBank");
-    receipt.DMoney = text("stxtDMoney");
-    receipt.Money = ReceiptMoneyText(text("stxtMoney"));
-    receipt.UseOf = text("stxtUseOf");
-    receipt.MakOper = text("stxtStatus");
-    receipt.DetailNo = text("stxtRemark");
-    receipt.AmountText = text("stxtMoney");
-    receipt.ReprintCounter = *count;
-    // An entry never printed gets its original: no reprint line, and the notice after printing
-    // makes the next one 第1次补打.
-    receipt.PriNum = ReprintLineFor(QString::number(*count));
+    m_report.Receipt = counted->Receipt;
     if (print)
         m_report.Print();
     else
         m_report.Preview();
+}
+
+TRowReceipt TfmDetailBrowserFileLink::RowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn)
+{
+    return DetailRowReceipt(rows, row, goOn);
 }
 
 void TfmDetailBrowserFileLink::DownloadClick()
@@ -241,7 +206,7 @@ void TfmDetailBrowserFileLink::DownloadClick()
     DownloadSelection();
 }
 
-TPageFetch TfmDetailBrowserFileLink::ExportFetch()
+TPageFetch TfmDetailBrowserFileLink::AllPagesFetch()
 {
     TDetailSelItem first = m_selItem;
     first.PostStr.clear(); // the pages are walked again from the start, each with the key before it

@@ -29,7 +29,8 @@ protected:
     void RowClicked(int row) override;
     // Asks for the reprint count first.
     void ShowReceipt(bool print) override;
-    TPageFetch ExportFetch() override;
+    TRowReceipt RowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn) override;
+    TPageFetch AllPagesFetch() override;
 
 private:
     QWidget* buildCriteria();

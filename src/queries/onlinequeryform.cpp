@@ -11,6 +11,7 @@
 #include "shell/queryscreen.h"
 #include "shell/session.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +23,23 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// A walk's progress box: shown at once, modal, kept open until the walk ends; 取消 stops the walk
+// before its next request.
+void showProgress(QProgressDialog& progress, const QString& name, const QString& title)
+{
+    progress.setObjectName(name);
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.show();
+}
+
+} // namespace
 
 TOnlineQueryForm::TOnlineQueryForm(const QString& caption, const ToolNames& names, QWidget* parent)
     : TFormOriginal(parent)
@@ -46,6 +64,9 @@ TOnlineQueryForm::TOnlineQueryForm(const QString& caption, const ToolNames& name
     btnExportAll = addTool(QStringLiteral("btnExportAll"), QStringLiteral("导出全部"),
                            QStringLiteral("按上次查询条件取得全部页，导出为一个Excel文件"));
     connectTool(btnExportAll, &TOnlineQueryForm::ExportAllClick);
+    btnPrintAll = addTool(QStringLiteral("btnPrintAll"), QStringLiteral("打印全部"),
+                          QStringLiteral("按上次查询条件取得全部页，把其中每笔成功单据的电子回单一次打印"));
+    connectTool(btnPrintAll, &TOnlineQueryForm::PrintAllClick);
     tools->addStretch(1);
     m_layout->addLayout(tools);
 }
@@ -86,6 +107,20 @@ void TOnlineQueryForm::Build(QWidget* criteria, TReceiptPanel* panel, const QLis
     DBGrid1->SetColumns(gridColumns);
     DBGrid1->RememberLayout(DataMain(), gridKey);
     connect(DBGrid1, &TQueryGrid::cellClicked, this, [this](int row) { RowClicked(row); });
+    // The right-click menu (also the Menu key and Shift+F10). Its entries run from the event loop,
+    // after the menu closed, as they open modal boxes.
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto addGridAction = [this](const QString& name, const QString& text,
+                                      void (TOnlineQueryForm::*run)()) {
+        auto* action = new QAction(text, DBGrid1);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, run, Qt::QueuedConnection);
+        DBGrid1->addAction(action);
+    };
+    addGridAction(QStringLiteral("actPrintSelected"), QStringLiteral("打印选中的数据"),
+                  &TOnlineQueryForm::PrintSelectedClick);
+    addGridAction(QStringLiteral("actPrintAll"), QStringLiteral("打印全部"),
+                  &TOnlineQueryForm::PrintAllClick);
 
     m_panel = panel;
     m_layout->addWidget(MakeGridSplitter(DBGrid1, m_panel, this), 1);
@@ -261,7 +296,63 @@ void TOnlineQueryForm::PreviewClick()
 
 void TOnlineQueryForm::PrintClick()
 {
-    ShowReceipt(true);
+    if (DBGrid1->SelectedRows().size() > 1)
+        PrintSelectedClick();
+    else
+        ShowReceipt(true);
+}
+
+void TOnlineQueryForm::PrintSelectedClick()
+{
+    if (!readyToWalk())
+        return;
+    const QList<int> rows = DBGrid1->SelectedRows();
+    if (rows.isEmpty()) {
+        Warn(QStringLiteral("请选择要打印的数据!"), Caption::system());
+        return;
+    }
+    printWalked([this, &rows](const TReceiptProgress& progress) {
+        return WalkReceiptRows(m_dataSet, rows, rowStep(), progress);
+    });
+}
+
+void TOnlineQueryForm::PrintAllClick()
+{
+    if (!readyToWalk())
+        return;
+    // The pages come into a data set of their own: the grid keeps the page it shows.
+    TRecordSet pages;
+    defineFieldsOfGrid(pages);
+    printWalked([this, &pages](const TReceiptProgress& progress) {
+        return WalkReceiptPages(pages, AllPagesFetch(), rowStep(), progress);
+    });
+}
+
+TReceiptStep TOnlineQueryForm::rowStep()
+{
+    return [this](const TRecordSet& rows, int row, const TGoOn& goOn) { return RowReceipt(rows, row, goOn); };
+}
+
+void TOnlineQueryForm::printWalked(const std::function<TReceiptWalk(const TReceiptProgress&)>& walk)
+{
+    QProgressDialog progress(QStringLiteral("正在取得电子回单…"), QStringLiteral("取消"), 0, 1, this);
+    showProgress(progress, QStringLiteral("dlgReceiptProgress"), QStringLiteral("打印电子回单"));
+    const TReceiptWalk walked = walk([&progress](const TReceiptWalkProgress& told) {
+        progress.setMaximum(std::max(told.rowsExpected, 1));
+        progress.setValue(told.rowsDone);
+        progress.setLabelText(QStringLiteral("已查看%1 / %2笔，取得%3张回单")
+                                  .arg(told.rowsDone)
+                                  .arg(told.rowsExpected)
+                                  .arg(told.receipts));
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    const TReceiptPrintRun run = PrintReceipts(walked.receipts);
+    const QString summary = ReceiptRunSummary(walked, run);
+    if (walked.failures.isEmpty() && run.noticeFailures.isEmpty())
+        Inform(summary, Caption::system());
+    else
+        Warn(summary, Caption::system());
 }
 
 QString TOnlineQueryForm::PanelText(const QString& name) const
@@ -287,16 +378,34 @@ void TOnlineQueryForm::showEvent(QShowEvent* event)
         });
 }
 
-void TOnlineQueryForm::ExportAllClick()
+void TOnlineQueryForm::defineFieldsOfGrid(TRecordSet& pages) const
+{
+    for (int field = 0; field < m_dataSet.FieldCount(); ++field) {
+        const TFieldDef& def = m_dataSet.Field(field);
+        if (def.Kind == TFieldKind::Currency)
+            pages.AddCurrencyField(def.Name);
+        else
+            pages.AddTextField(def.Name, def.Size);
+    }
+}
+
+bool TOnlineQueryForm::readyToWalk() const
 {
     if (!Session().Online) {
-        ShowMessage(QStringLiteral("请先登陆！"));
-        return;
+        ShowMessage(LogonFirstMessage());
+        return false;
     }
     if (!HasResults()) {
-        ShowMessage(QStringLiteral("请先进行查询！"));
-        return;
+        ShowMessage(QueryFirstMessage());
+        return false;
     }
+    return true;
+}
+
+void TOnlineQueryForm::ExportAllClick()
+{
+    if (!readyToWalk())
+        return;
     const QString path =
         Dialogs().saveFileName({QStringLiteral("导出全部"),
                                 {},
@@ -308,23 +417,11 @@ void TOnlineQueryForm::ExportAllClick()
 
     // The pages come into a data set of their own: the grid keeps the page it shows.
     TRecordSet pages;
-    for (int field = 0; field < m_dataSet.FieldCount(); ++field) {
-        const TFieldDef& def = m_dataSet.Field(field);
-        if (def.Kind == TFieldKind::Currency)
-            pages.AddCurrencyField(def.Name);
-        else
-            pages.AddTextField(def.Name, def.Size);
-    }
+    defineFieldsOfGrid(pages);
     QProgressDialog progress(QStringLiteral("正在取得第1页…"), QStringLiteral("取消"), 0, 1, this);
-    progress.setObjectName(QStringLiteral("dlgExportProgress"));
-    progress.setWindowTitle(QStringLiteral("导出全部"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    progress.show();
+    showProgress(progress, QStringLiteral("dlgExportProgress"), QStringLiteral("导出全部"));
     const TExportResult result =
-        ExportAllPages(pages, m_columns, path, ExportFetch(), [&progress](int done, int total) {
+        ExportAllPages(pages, m_columns, path, AllPagesFetch(), [&progress](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
             progress.setLabelText(QStringLiteral("已取得 %1 / %2 页").arg(done).arg(total));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "queries/queryexport.h"
+#include "queries/receiptbatch.h"
 #include "shell/formoriginal.h"
 #include "shell/recordset.h"
 
@@ -34,7 +35,11 @@ public:
     void Button2Click();
     void ExportAllClick();
     void PreviewClick();
+    // 打印: the receipt of the panel, or with several rows selected the receipts of all of them.
     void PrintClick();
+    // The receipts of the selected rows, or of every page of the last query, in one print job.
+    void PrintSelectedClick();
+    void PrintAllClick();
     QString PanelText(const QString& name) const;
 
 protected:
@@ -102,8 +107,10 @@ protected:
     // Fills the receipt report from the panel and prints or previews it.
     virtual void ShowReceipt(bool print) = 0;
     virtual void DownloadClick() = 0;
-    // A fetch of the stored criteria's pages for 导出全部, each into the given data set.
-    virtual TPageFetch ExportFetch() = 0;
+    // A fetch of the stored criteria's pages for 导出全部 and 打印全部, each into the given data set.
+    virtual TPageFetch AllPagesFetch() = 0;
+    // The receipt of a row of rows, fetched and counted as 打印 does for the panel.
+    virtual TRowReceipt RowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn) = 0;
 
     TRecordSet m_dataSet;
     QList<TGridColumn> m_columns;
@@ -115,6 +122,7 @@ protected:
     QPushButton* Button2 = nullptr;
     QLabel* lblPages = nullptr;
     QPushButton* btnExportAll = nullptr;
+    QPushButton* btnPrintAll = nullptr;
     TReceiptPanel* m_panel = nullptr;
     QComboBox* cmbDateType = nullptr;
     QLineEdit* edtBeginDate = nullptr;
@@ -123,6 +131,14 @@ protected:
     QLineEdit* edtEndMoney = nullptr;
 
 private:
+    // Whether 导出全部 and the bulk prints may walk the query's rows (online, a query made); else
+    // says why.
+    bool readyToWalk() const;
+    // An empty data set with the fields of the grid's, for pages walked without moving the grid.
+    void defineFieldsOfGrid(TRecordSet& pages) const;
+    TReceiptStep rowStep();
+    // Walks with a progress box and 取消, prints what the walk fetched and tells how it went.
+    void printWalked(const std::function<TReceiptWalk(const TReceiptProgress&)>& walk);
     QPushButton* addTool(const QString& name, const QString& caption, const QString& hint);
     QVBoxLayout* m_layout = nullptr;
     QList<QPushButton*> m_tools;

@@ -6,6 +6,7 @@
 #include "server/request.h"
 #include "shell/disabledwhile.h"
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -29,6 +30,25 @@ template <typename Sel, typename Inputs> struct TQuerySteps
         return read(reply.Root(), family, sel, dataSet);
     }
 };
+
+// The panel's receipt counted by count (CountedTransferReceipt, CountedDetailReceipt) with the
+// windows disabled; nullptr once the reason there is none was shown.
+template <class Report, class Count>
+std::unique_ptr<Report> CountedShowingErrors(QWidget* screen, Count&& count)
+{
+    const TRequestGuard busy(screen);
+    try {
+        std::variant<std::unique_ptr<Report>, QString> counted = count();
+        if (const auto* error = std::get_if<QString>(&counted)) {
+            ShowError(*error);
+            return nullptr;
+        }
+        return std::move(std::get<std::unique_ptr<Report>>(counted));
+    } catch (const EResponseError& error) {
+        ShowResponseError(error);
+        return nullptr;
+    }
+}
 
 // An online query screen over stored criteria of type Sel made from its Inputs: the query button,
 // the paging, the download and the export's pages go the same way on both screens; they differ
@@ -89,7 +109,7 @@ protected:
             }
         };
     }
-    TPageFetch ExportFetch() override { return FetchPagesFrom(m_selItem); }
+    TPageFetch AllPagesFetch() override { return FetchPagesFrom(m_selItem); }
 
     Sel m_selItem;
 

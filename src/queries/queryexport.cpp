@@ -27,6 +27,17 @@ void appendPage(const TRecordSet& dataSet, const QList<TGridColumn>& columns, QL
 
 } // namespace
 
+std::optional<QString> FetchCheckedPage(const TPageFetch& fetch, int page, TRecordSet& dataSet)
+{
+    if (std::optional<QString> error = fetch(page, dataSet))
+        return error;
+    if (dataSet.Paging.Page != page)
+        return QStringLiteral("银行应答的页码（第%1页）与所请求的第%2页不符，没有取得全部数据。")
+            .arg(dataSet.Paging.Page)
+            .arg(page);
+    return std::nullopt;
+}
+
 TExportResult ExportAllPages(TRecordSet& dataSet, const QList<TGridColumn>& columns, const QString& path,
                              const TPageFetch& fetch, const TPageProgress& progress)
 {
@@ -34,15 +45,8 @@ TExportResult ExportAllPages(TRecordSet& dataSet, const QList<TGridColumn>& colu
     QList<QStringList> rows{titlesOf(columns)};
     int pages = 1;
     for (int page = 1; page <= pages; ++page) {
-        if (const std::optional<QString> error = fetch(page, dataSet)) {
+        if (const std::optional<QString> error = FetchCheckedPage(fetch, page, dataSet)) {
             result.message = *error;
-            return result;
-        }
-        // A page other than the one asked for would repeat or lose rows.
-        if (dataSet.Paging.Page != page) {
-            result.message = QStringLiteral("银行应答的页码（第%1页）与所请求的第%2页不符，导出未完成。")
-                                 .arg(dataSet.Paging.Page)
-                                 .arg(page);
             return result;
         }
         appendPage(dataSet, columns, rows);

@@ -13,6 +13,9 @@
 // Fetches page (1-based) into dataSet, whose paging then tells how many pages there are; the
 // message of a failed request or reading, nullopt when the page came whole.
 using TPageFetch = std::function<std::optional<QString>(int page, TRecordSet& dataSet)>;
+// One page through fetch, refused when the bank answered another page than the one asked for
+// (which would repeat or lose rows); the message when it failed, nullopt when it came whole.
+std::optional<QString> FetchCheckedPage(const TPageFetch& fetch, int page, TRecordSet& dataSet);
 // Told after each page; false stops the export.
 using TPageProgress = std::function<bool(int pagesDone, int pages)>;
 

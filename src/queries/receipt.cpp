@@ -46,6 +46,16 @@ QString ReceiptTitle()
     return QStringLiteral("中国澄岚银行网上银行电子回单");
 }
 
+QString TransferReceiptItem(const QString& creditNo)
+{
+    return QStringLiteral("凭证号") + creditNo.trimmed();
+}
+
+QString DetailReceiptItem(const QString& detailNo)
+{
+    return QStringLiteral("账户明细编号") + detailNo.trimmed();
+}
+
 QString ReceiptMoneyText(const QString& amount)
 {
     return QStringLiteral("￥") + amount + QStringLiteral("元");

@@ -62,6 +62,10 @@ struct TDetailReceipt
     QString AmountText;
 };
 
+// What names a receipt to the clerk: "凭证号B601", "账户明细编号0000702".
+QString TransferReceiptItem(const QString& creditNo);
+QString DetailReceiptItem(const QString& detailNo);
+
 // "￥" + amount + "元".
 QString ReceiptMoneyText(const QString& amount);
 // The reprint line before a print, from the server's print count: "第" + count + "次补打。"; none

@@ -80,3 +80,11 @@ QString TReceiptPanel::Text(const QString& name) const
     const QLabel* text = m_texts.value(name);
     return text ? text->text() : QString();
 }
+
+QMap<QString, QString> TReceiptPanel::Texts() const
+{
+    QMap<QString, QString> texts;
+    for (auto text = m_texts.cbegin(); text != m_texts.cend(); ++text)
+        texts.insert(text.key(), text.value()->text());
+    return texts;
+}

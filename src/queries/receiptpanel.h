@@ -30,6 +30,8 @@ public:
     // Sets the texts given by name; the others stay as they are.
     void SetTexts(const QMap<QString, QString>& texts);
     QString Text(const QString& name) const;
+    // Every text by name, as the receipt is made from them.
+    QMap<QString, QString> Texts() const;
 
 private:
     QHash<QString, QLabel*> m_texts;

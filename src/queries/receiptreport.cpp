@@ -51,6 +51,11 @@ void TTransferReceiptReport::AfterPrint()
         SendReprintNotice(TransferReprintNotice(Receipt.CreditNo, reprint->flag));
 }
 
+QString TTransferReceiptReport::Item() const
+{
+    return TransferReceiptItem(Receipt.CreditNo);
+}
+
 PrintDocument TDetailReceiptReport::Document() const
 {
     return DetailReceiptDocument(Receipt);
@@ -61,4 +66,9 @@ void TDetailReceiptReport::AfterPrint()
     AdvanceDetailReprint(Receipt);
     SendReprintNotice(DetailReprintNotice(Receipt));
     ++Receipt.ReprintCounter;
+}
+
+QString TDetailReceiptReport::Item() const
+{
+    return DetailReceiptItem(Receipt.DetailNo);
 }

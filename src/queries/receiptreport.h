@@ -20,6 +20,8 @@ public:
     bool SaveAsPdf(const QString& path, QString* error = nullptr) const;
     virtual PrintDocument Document() const = 0;
     virtual void AfterPrint() = 0;
+    // What names the receipt to the clerk in a list: "凭证号B601".
+    virtual QString Item() const = 0;
 
 private:
     PrintJob job();
@@ -34,6 +36,7 @@ public:
     // The end of a print run: the next count on the line and notice 671904, unless the line is
     // empty. Throws EResponseError when the notice gets no reply.
     void AfterPrint() override;
+    QString Item() const override;
 };
 
 class TDetailReceiptReport : public TReceiptReport
@@ -44,4 +47,5 @@ public:
     PrintDocument Document() const override;
     // The end of a print run: the next count on the line, notice 610732, then the counter.
     void AfterPrint() override;
+    QString Item() const override;
 };

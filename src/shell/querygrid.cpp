@@ -5,6 +5,8 @@
 #include "shell/recordset.h"
 
 #include <QColor>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSplitter>
@@ -335,6 +337,14 @@ void TQueryGrid::keyPressEvent(QKeyEvent* event)
         event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {
         selectRow(currentIndex().row());
         Q_EMIT cellClicked(currentIndex().row());
+        return;
+    }
+    // Shift+F10 opens the right-click menu at the current row, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QRect row = visualRect(currentIndex());
+        const QPoint at = viewport()->mapTo(this, row.isValid() ? row.center() : viewport()->rect().center());
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        QCoreApplication::sendEvent(this, &menu);
         return;
     }
     QTableView::keyPressEvent(event);

@@ -86,7 +86,7 @@ template <class Screen> class OnlineQueryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir.write(u"bank.xml"_s, kBankData);
+        dir.write(u"bank.xml"_s, bankData());
         dir.write(u"param/ClientSys.ini"_s, "[B2B]\r\nURL=http://127.0.0.1:1\r\nVerTime=20261201\r\n");
         dir.write(u"param/Menu.ini"_s,
                   Gbk::encode(u"[联机查询]\r\n账户明细联机查询=6\r\n交易流水联机查询=7\r\n"_s));
@@ -100,6 +100,8 @@ protected:
         main->Screens = ScreenTable();
         main->Logon = [this] { logOn(); };
     }
+    // The bank's data; a test of its own world gives its own.
+    virtual const char* bankData() const { return kBankData; }
     void TearDown() override
     {
         screen.reset();

@@ -3,8 +3,6 @@
 #include "records/currency.h"
 #include "records/xmlstore.h"
 
-#include <QHash>
-
 #include <cstring>
 
 namespace {
@@ -15,7 +13,29 @@ const char kPayName[] = "Pay";
 
 QDate firstCountingDay(QDate today)
 {
-    return today.addDays(1 - CertPayDuplicateDays);
+    return today.addDays(1 - DuplicateWindowDays);
+}
+
+// The exports as payment logs, so that the rule of every other payment file judges them. The
+// list's own export, when the list is marked exported, is named by ownMark.
+std::vector<PaymentLog> asPaymentLogs(const std::vector<CertPayExport>& exports,
+                                      const std::vector<PaymentKey>& ownKeys, bool listExported,
+                                      const QString& ownMark)
+{
+    std::vector<PaymentLog> logs;
+    logs.reserve(exports.size());
+    for (const CertPayExport& entry : exports) {
+        if (!entry.date.isValid())
+            continue;
+        PaymentLog& log = logs.emplace_back();
+        log.name = entry.fileName;
+        log.kind = LogKind::Export;
+        log.time = entry.date.startOfDay();
+        log.keys = entry.keys;
+        if (listExported && entry.keys == ownKeys)
+            log.batchId = ownMark;
+    }
+    return logs;
 }
 
 void appendExport(pugi::xml_node log, const CertPayExport& entry)
@@ -24,18 +44,18 @@ void appendExport(pugi::xml_node log, const CertPayExport& entry)
     node.append_attribute("Date").set_value(
         entry.date.toString(QStringLiteral("yyyyMMdd")).toUtf8().constData());
     node.append_attribute("File").set_value(entry.fileName.toUtf8().constData());
-    for (const CertPayKey& key : entry.keys) {
+    for (const PaymentKey& key : entry.keys) {
         pugi::xml_node pay = node.append_child(kPayName);
-        pay.append_attribute("RcvAccNo").set_value(key.rcvAccNo.toUtf8().constData());
+        pay.append_attribute("RcvAccNo").set_value(key.accNo.toUtf8().constData());
         pay.append_attribute("Units").set_value(static_cast<long long>(key.units));
     }
 }
 
 } // namespace
 
-std::vector<CertPayKey> CertPayKeys(const CertPayments& payments)
+std::vector<PaymentKey> CertPayKeys(const CertPayments& payments)
 {
-    std::vector<CertPayKey> keys;
+    std::vector<PaymentKey> keys;
     keys.reserve(payments.size());
     for (const TUserInput& payment : payments)
         keys.push_back({payment.RcvAccNo, Currency::parse(payment.Amount).value_or(Currency()).units()});
@@ -75,28 +95,15 @@ bool RecordCertPayExport(const QString& logPath, const CertPayExport& written, Q
 std::vector<RowIssue> RecentExportWarnings(const CertPayments& payments, bool listExported,
                                            const std::vector<CertPayExport>& exports, QDate today)
 {
-    const std::vector<CertPayKey> keys = CertPayKeys(payments);
-    QHash<QString, const CertPayExport*> exported; // by account and amount
-    const auto keyText = [](const CertPayKey& key) -> QString {
-        return key.rcvAccNo + u'\n' + QString::number(key.units);
-    };
-    for (const CertPayExport& entry : exports) {
-        if (!entry.date.isValid() || entry.date < firstCountingDay(today) || entry.date > today)
-            continue;
-        if (listExported && entry.keys == keys)
-            continue;
-        for (const CertPayKey& key : entry.keys)
-            exported.insert(keyText(key), &entry);
-    }
+    const std::vector<PaymentKey> keys = CertPayKeys(payments);
+    const QString ownMark = QStringLiteral("this list");
+    const std::vector<PaymentLog> logs = asPaymentLogs(exports, keys, listExported, ownMark);
     std::vector<RowIssue> warnings;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (const auto found = exported.constFind(keyText(keys[i])); found != exported.cend())
-            warnings.push_back(
-                {int(i) + 1, QStringLiteral("收款账号、金额"),
-                 QStringLiteral("与%1天内导出的文件“%2”（%3）中的一笔相同")
-                     .arg(CertPayDuplicateDays)
-                     .arg((*found)->fileName, (*found)->date.toString(QStringLiteral("yyyy-MM-dd"))),
-                 false});
-    }
+    for (const EarlierPayment& earlier : FindEarlierPayments(keys, logs, ownMark, today))
+        warnings.push_back({earlier.row, QStringLiteral("收款账号、金额"),
+                            QStringLiteral("与%1天内导出的文件“%2”（%3）中的一笔相同")
+                                .arg(DuplicateWindowDays)
+                                .arg(earlier.log->name, earlier.log->time.date().toString(u"yyyy-MM-dd")),
+                            false});
     return warnings;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscal/certpaylist.h"
+#include "records/paymentlog.h"
 #include "shell/rowissues.h"
 
 #include <QDate>
@@ -9,28 +10,18 @@
 #include <vector>
 
 // The log of the fiscal payment files written lately, kept so that a payment is not exported
-// twice by mistake: the list survives restarts, so yesterday's payments come back with it.
-
-// What makes two fiscal payments the same: the payee account and the amount.
-struct CertPayKey
-{
-    QString rcvAccNo;
-    qint64 units = 0; // ten-thousandths of a yuan
-
-    friend bool operator==(const CertPayKey&, const CertPayKey&) = default;
-};
+// twice by mistake: the list survives restarts, so yesterday's payments come back with it. Two
+// payments are the same as for every other payment file: the payee account and the amount, within
+// the same days (records/paymentlog.h).
 
 struct CertPayExport
 {
     QDate date;
     QString fileName; // without directory
-    std::vector<CertPayKey> keys;
+    std::vector<PaymentKey> keys;
 };
 
-// How far back exports count: today and the six days before.
-constexpr int CertPayDuplicateDays = 7;
-
-std::vector<CertPayKey> CertPayKeys(const CertPayments& payments);
+std::vector<PaymentKey> CertPayKeys(const CertPayments& payments);
 
 // The log's exports; none when it is missing or damaged.
 std::vector<CertPayExport> ReadCertPayExports(const QString& logPath);

@@ -48,7 +48,7 @@ bool TFormCertPay::ConfirmNotExportedBefore()
         {},
         QStringLiteral(
             "以下支付单据与%1天内导出的单据相同，请确认不是重复支付后继续（双击一行可选中该笔单据）：")
-            .arg(CertPayDuplicateDays)};
+            .arg(DuplicateWindowDays)};
     const std::vector<RowIssue> warnings =
         RecentExportWarnings(m_list.Payments, m_list.Exported, ReadCertPayExports(exportLog()), Today());
     return TFormRowIssues::Confirm(

@@ -61,9 +61,6 @@ struct PaymentLog
 // The mark of a log on its document element, and back: all of the log but its name and keys,
 // which the payments under the element give. A log without a time (written by an older
 // version) takes fallbackTime, the best there is.
-
-// The mark of a log on its document element, and back. A log without a time (written by an
-// older version) takes fallbackTime, the best there is.
 void WriteLogMark(pugi::xml_node element, const PaymentLog& log);
 PaymentLog ReadLogMark(pugi::xml_node element, const QDateTime& fallbackTime);
 

@@ -1,5 +1,7 @@
 #include "shell/artwork.h"
 
+#include "platform/version.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,7 +56,7 @@ void TBannerPanel::paintEvent(QPaintEvent*)
     painter.setPen(kGold);
     painter.setFont(titleFont(font(), 12, false));
     painter.drawText(QRect(textLeft, 29, width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("网银企业客户端  V8.2"));
+                     QStringLiteral("网银企业客户端  V") + QLatin1String(kProgramVersion));
 }
 
 TWorkBackground::TWorkBackground(QWidget* parent) : QWidget(parent) {}

@@ -1,6 +1,7 @@
 #include "shell/formmain.h"
 
 #include "platform/dialogs.h"
+#include "platform/version.h"
 #include "shell/accessiblevalue.h"
 #include "shell/artwork.h"
 #include "shell/menutree.h"
@@ -71,7 +72,7 @@ TFormMain::TFormMain(const QString& dataDir, QWidget* parent) : QWidget(parent),
     InstallAccessibleValues();
     g_formMain = this;
     setObjectName(QStringLiteral("FormMain"));
-    setWindowTitle(QStringLiteral("中国澄岚银行网银企业客户端V8.2"));
+    setWindowTitle(QStringLiteral("中国澄岚银行网银企业客户端V") + QLatin1String(kProgramVersion));
     resize(1024, 720);
     RunModal = [](QDialog& dialog) { dialog.exec(); };
 

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
 #include <vector>
 
 namespace Gbk {
@@ -52,6 +53,14 @@ public:
         const auto* in = reinterpret_cast<const uchar*>(bytes.data());
         const auto* end = in + bytes.size();
         while (in < end) {
+            // Most files are half ASCII (numbers, dates, codes): eight such bytes are taken at once.
+            if (end - in >= 8 && isAscii8(in)) {
+                for (int i = 0; i < 8; ++i)
+                    out[i] = in[i];
+                in += 8;
+                out += 8;
+                continue;
+            }
             if (*in < 0x80) {
                 *out++ = *in++;
                 continue;
@@ -145,6 +154,13 @@ private:
         m_toUnicode[index(lead, trail)] = unicode;
         quint16& code = m_fromUnicode[unicode];
         code = code ? kAmbiguous : quint16(lead << 8 | trail);
+    }
+
+    static bool isAscii8(const uchar* bytes)
+    {
+        quint64 word;
+        std::memcpy(&word, bytes, sizeof word);
+        return (word & 0x8080808080808080ULL) == 0;
     }
 
     static constexpr int kFirstLead = 0x81, kLastLead = 0xFE, kFirstTrail = 0x40, kLastTrail = 0xFE;

@@ -233,16 +233,20 @@ quint16 codeOf(QChar c)
 
 bool canEncode(QStringView text, qsizetype* badIndex)
 {
+    const Tables& known = tables();
     for (qsizetype i = 0; i < text.size();) {
+        // Most characters are in the table: only the others are worth a closer look.
+        if (!text[i].isSurrogate() && known.knownEncodable(text[i])) {
+            ++i;
+            continue;
+        }
         const qsizetype n = codePointLength(text, i);
-        if (n == 2 || !tables().knownEncodable(text[i])) {
-            QStringEncoder encoder(kCodec);
-            (void)QByteArray(encoder.encode(text.mid(i, n)));
-            if (encoder.hasError()) {
-                if (badIndex)
-                    *badIndex = i;
-                return false;
-            }
+        QStringEncoder encoder(kCodec);
+        (void)QByteArray(encoder.encode(text.mid(i, n)));
+        if (encoder.hasError()) {
+            if (badIndex)
+                *badIndex = i;
+            return false;
         }
         i += n;
     }

@@ -7,7 +7,6 @@
 #include "platform/savefile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <limits>
 
@@ -158,31 +157,48 @@ int convert(const ConvertArguments& arguments)
     }
     // Written as converted, as the screen keeps them for correction; the bank would refuse them.
     TRecordFileBytes file(payTemplate->separator(), payTemplate->addsEndSign());
-    file.reserve(QFileInfo(arguments.input).size()); // a converted text file is about as large
     const TPayRecordCheck check(*payTemplate, payTemplate->separator());
     std::optional<TCellProblem> unwritable;
     std::vector<RowIssue> issues;
     int records = 0;
     QList<int> droppedRows;
-    const std::optional<QString> refusal =
-        convertRecords(arguments, *payTemplate, droppedRows, [&](QStringView record) {
-            ++records;
-            TCellProblem problem;
-            if (!unwritable && !file.add(record, &problem))
-                unwritable = problem;
-            if (std::optional<RowIssue> issue = check.problem(record, records))
-                issues.push_back(std::move(*issue));
-        });
-    if (refusal) {
-        PrintErr(*refusal);
+    const auto take = [&](QStringView record) {
+        ++records;
+        TCellProblem problem;
+        if (!unwritable && !file.add(record, &problem))
+            unwritable = problem;
+        if (std::optional<RowIssue> issue = check.problem(record, records))
+            issues.push_back(std::move(*issue));
+    };
+    // The file is written a block at a time as the records come; a refused conversion gives the
+    // save up, which leaves the old file as it was.
+    constexpr qsizetype kBlock = 1 << 20;
+    std::optional<std::optional<QString>> refusal;
+    QString error;
+    const bool saved = SaveFileAtomically(
+        arguments.output,
+        [&](QIODevice& out) {
+            bool written = true;
+            refusal = convertRecords(arguments, *payTemplate, droppedRows, [&](QStringView record) {
+                take(record);
+                if (written && file.bytes().size() >= kBlock)
+                    written = file.writeTo(out);
+            });
+            return !*refusal && !unwritable && written && file.writeTo(out);
+        },
+        &error);
+    // The file's own faults come before the output's.
+    if (!refusal)
+        refusal = convertRecords(arguments, *payTemplate, droppedRows, take);
+    if (*refusal) {
+        PrintErr(**refusal);
         return 2;
     }
     if (unwritable) {
         PrintErr(unwritable->message);
         return 2;
     }
-    QString error;
-    if (!SaveFileAtomically(arguments.output, file.bytes(), &error)) {
+    if (!saved) {
         PrintErr(arguments.output + QStringLiteral(": ") + error);
         return 2;
     }

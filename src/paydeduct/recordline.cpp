@@ -229,19 +229,27 @@ bool TRecordFileBytes::add(QStringView record, TCellProblem* problem)
     const int index = m_records++;
     if (BlankTrimmed(record).isEmpty())
         return true;
-    qsizetype bad = 0;
-    if (!Gbk::canEncode(record, &bad)) {
+    if (!Gbk::encodeStrict(record, m_encoded)) {
+        qsizetype bad = 0;
+        Gbk::canEncode(record, &bad);
         if (problem)
             *problem = {QStringLiteral("第%1条记录含有无法保存的字符“%2”").arg(index + 1).arg(record[bad]),
                         index, -1};
         return false;
     }
-    if (!m_bytes.isEmpty())
+    if (m_anyWritten)
         m_bytes += "\r\n";
-    Gbk::encode(record, m_encoded);
+    m_anyWritten = true;
     m_bytes += m_encoded;
     m_bytes += m_endSign;
     return true;
+}
+
+bool TRecordFileBytes::writeTo(QIODevice& device)
+{
+    const bool written = device.write(m_bytes) == m_bytes.size();
+    m_bytes.resize(0); // its room is kept for the next block
+    return written;
 }
 
 std::optional<QByteArray> ExportTextBytes(const QStringList& records, QStringView separator, bool endSign,

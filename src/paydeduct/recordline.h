@@ -3,6 +3,7 @@
 #include "records/currency.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -80,13 +81,18 @@ public:
     // Adds the next record (a blank one counts but is left out); false, with *problem set, when it
     // holds a character GBK cannot hold.
     bool add(QStringView record, TCellProblem* problem);
+    // The bytes added since the last writeTo.
     const QByteArray& bytes() const { return m_bytes; }
+    // Writes those bytes to the device and keeps no more of them: for a file written as its
+    // records come. False when the device refuses them.
+    bool writeTo(QIODevice& device);
 
 private:
     QByteArray m_endSign; // the separator after each record, when the template adds one
     QByteArray m_bytes;
     QByteArray m_encoded;
     int m_records = 0;
+    bool m_anyWritten = false; // records after the first begin with a line break
 };
 
 // The spreadsheet export: the title row, then one row per record split into cells.

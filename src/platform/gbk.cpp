@@ -106,8 +106,10 @@ public:
     // True when the character surely has a GBK code; false means "ask ICU".
     bool knownEncodable(QChar c) const
     {
+        if (c.unicode() < 0x80)
+            return true;
         const quint16 code = m_fromUnicode[c.unicode()];
-        return c.unicode() < 0x80 || (code && code != kAmbiguous);
+        return code && code != kAmbiguous;
     }
 
 private:
@@ -211,6 +213,17 @@ void decode(QByteArrayView bytes, QString& into)
         return;
     QStringDecoder decoder(kCodec, QStringDecoder::Flag::Stateless);
     into = decoder.decode(bytes);
+}
+
+bool encodeStrict(QStringView text, QByteArray& into)
+{
+    if (tables().encode(text, into))
+        return true;
+    if (!canEncode(text))
+        return false;
+    QStringEncoder encoder(kCodec);
+    into = encoder.encode(text);
+    return true;
 }
 
 bool decodeStrict(QByteArrayView bytes, QString& into)

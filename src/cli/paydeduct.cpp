@@ -173,25 +173,27 @@ int convert(const ConvertArguments& arguments)
     // The file is written a block at a time as the records come; a refused conversion gives the
     // save up, which leaves the old file as it was.
     constexpr qsizetype kBlock = 1 << 20;
-    std::optional<std::optional<QString>> refusal;
+    bool converted = false;
+    std::optional<QString> refusal;
     QString error;
     const bool saved = SaveFileAtomically(
         arguments.output,
         [&](QIODevice& out) {
             bool written = true;
+            converted = true;
             refusal = convertRecords(arguments, *payTemplate, droppedRows, [&](QStringView record) {
                 take(record);
                 if (written && file.bytes().size() >= kBlock)
                     written = file.writeTo(out);
             });
-            return !*refusal && !unwritable && written && file.writeTo(out);
+            return !refusal && !unwritable && written && file.writeTo(out);
         },
         &error);
-    // The file's own faults come before the output's.
-    if (!refusal)
+    // The customer file's own faults are named before an output that cannot be written.
+    if (!converted)
         refusal = convertRecords(arguments, *payTemplate, droppedRows, take);
-    if (*refusal) {
-        PrintErr(**refusal);
+    if (refusal) {
+        PrintErr(*refusal);
         return 2;
     }
     if (unwritable) {

@@ -364,6 +364,7 @@ TTextConversion ConvertTextBytes(QByteArrayView bytes, const TPayTemplate& payTe
                                  const TConvertRange& range, TextEncoding encoding,
                                  const std::function<void(QStringView record)>& take)
 {
+    // The mapper is handed each line as it is read: its source holds none.
     TPaySource linesAsRead;
     linesAsRead.kind = PayFileKind::Text;
     const RowMapper mapper(linesAsRead, payTemplate, range);

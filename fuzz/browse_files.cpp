@@ -31,7 +31,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();
         }
     }
-    (void)BrowseListing(kind, set);
+    // Listed as it is read, the file gives the same records, or the same refusal, and nothing else.
+    QString listed;
+    const TBrowseLoad listLoad = ListBrowseBytes(kind, FuzzBytes(data + 1, size - 1), TextEncoding::Guess,
+                                                 [&](QStringView block) { listed += block; });
+    if (listLoad.Ok != load.Ok || listLoad.Line != load.Line || (!load.Ok && !listed.isEmpty()) ||
+        listed.count(u'\n') != (load.Ok ? set.RecordCount() + 1 : 0))
+        __builtin_trap();
+    qsizetype at = 0;
+    for (int record = 0; load.Ok && record < set.RecordCount(); ++record) {
+        QString line;
+        for (int field = 0; field < set.FieldCount(); ++field)
+            line += (field ? QStringLiteral("|") : QString()) + set.RecordText(record, field);
+        line += u'\n';
+        if (!QStringView(listed).sliced(at).startsWith(line))
+            __builtin_trap();
+        at += line.size();
+    }
     QList<int> records;
     for (int record = set.RecordCount() - 1; record >= 0 && records.size() < 4; --record)
         records.append(record);

@@ -1,9 +1,6 @@
 #include "cli/commands.h"
-#include "platform/printpainter.h"
 #include "queries/browsefiles.h"
-#include "queries/browsevouchers.h"
 #include "queries/histralist.h"
-#include "queries/voucherlayout.h"
 #include "shell/datadir.h"
 #include "shell/recordset.h"
 
@@ -55,48 +52,6 @@ std::optional<Options> readOptions(const QStringList& arguments)
     return options;
 }
 
-// "3,7,12" as record numbers (0-based); nullopt with *error for a number that is no row.
-std::optional<QList<int>> recordsOf(const QString& rows, int recordCount, QString* error)
-{
-    QList<int> records;
-    for (const QString& piece : rows.split(u',')) {
-        bool ok = false;
-        const int row = piece.trimmed().toInt(&ok);
-        if (!ok || row < 1 || row > recordCount) {
-            *error = QStringLiteral("没有第%1条记录（共%2条）").arg(piece.trimmed()).arg(recordCount);
-            return std::nullopt;
-        }
-        records.append(row - 1);
-    }
-    return records;
-}
-
-// The vouchers of the rows, as a clerk would print them after clicking the first of them.
-int writeVouchers(const Options& options, const TRecordSet& set)
-{
-    QString error;
-    const std::optional<QList<int>> chosen = recordsOf(options.rows, set.RecordCount(), &error);
-    if (!chosen) {
-        PrintErr(error);
-        return 2;
-    }
-    const QList<int> records = SortedVoucherRecords(*chosen);
-    const TVoucherMode mode =
-        options.kind == TBrowseKind::Deal ? TVoucherMode::Transfer : TVoucherMode::Detail;
-    const bool panelShowsVoucherNo =
-        !set.RecordText(chosen->first(), set.FieldIndex(QStringLiteral("凭证号"))).isEmpty();
-    const TVoucherBuild build = BuildVoucherBands(mode, set, records, panelShowsVoucherNo);
-    if (!build.Ok()) {
-        PrintErr(build.Error);
-        return 2;
-    }
-    if (!SavePdfFile(VoucherDocument(build.Bands), options.pdf, &error)) {
-        PrintErr(error);
-        return 1;
-    }
-    return 0;
-}
-
 int exportRecords(const Options& options, const TRecordSet& set)
 {
     const QString templatePath = options.dataDir + QStringLiteral("/param/") + HisTraListTemplateName;
@@ -123,7 +78,7 @@ int writeTemplate(const QStringList& arguments)
 
 } // namespace
 
-int RunBrowse(const QStringList& arguments)
+int RunBrowse(const QStringList& arguments, BrowseVoucherWriter writeVouchers)
 {
     if (!arguments.isEmpty() && arguments[0] == u"template")
         return writeTemplate(arguments);
@@ -136,17 +91,24 @@ int RunBrowse(const QStringList& arguments)
         return usage();
     if (options->kind == TBrowseKind::Deal && !options->exportTo.isEmpty())
         return usage();
+    Q_ASSERT(options->pdf.isEmpty() || writeVouchers);
 
+    // Listed from the file as it is read: a file of many records prints without being held.
+    const TBrowseLoad listed = ListBrowseFile(options->kind, options->file, *encoding, WriteOut);
+    if (!listed.Ok) {
+        PrintErr(listed.ShownText());
+        return 2;
+    }
+    if (options->pdf.isEmpty() && options->exportTo.isEmpty())
+        return 0;
     TRecordSet set;
     const TBrowseLoad load = LoadBrowseFile(options->kind, options->file, set, *encoding);
     if (!load.Ok) {
         PrintErr(load.ShownText());
         return 2;
     }
-    for (const QString& line : BrowseListing(options->kind, set))
-        PrintOut(line);
     if (!options->pdf.isEmpty()) {
-        if (const int code = writeVouchers(*options, set))
+        if (const int code = writeVouchers(options->kind, set, options->pdf, options->rows))
             return code;
     }
     if (!options->exportTo.isEmpty())

@@ -25,16 +25,26 @@ std::optional<TextEncoding> TakeEncodingOption(QStringList& arguments);
 // Writes a line in UTF-8.
 void PrintOut(const QString& line);
 void PrintErr(const QString& line);
+// Writes text to stdout in UTF-8 as it stands: for output written a block of lines at a time.
+void WriteOut(QStringView text);
 
 // The commands, one source file each.
 int RunBatch(const QStringList& arguments);
-int RunBrowse(const QStringList& arguments);
 int RunCapitals(const QStringList& arguments);
 int RunFiscal(const QStringList& arguments);
 int RunReceipt(const QStringList& arguments);
 int RunPayDeduct(const QStringList& arguments);
 int RunSheet(const QStringList& arguments);
 
-// chenglan-cli runs the drawing commands (receipt, browse) as chenglan-cli-draw.
+// chenglan-cli runs the drawing commands (receipt, browse --pdf) as chenglan-cli-draw.
 int LaunchReceipt(const QStringList& arguments);
 int LaunchBrowse(const QStringList& arguments);
+
+// `browse` lists, exports and, given a writer of vouchers (only chenglan-cli-draw has one: drawing
+// needs fonts), draws the vouchers of chosen rows (--pdf).
+class TRecordSet;
+enum class TBrowseKind;
+using BrowseVoucherWriter = int (*)(TBrowseKind kind, const TRecordSet& set, const QString& pdf,
+                                    const QString& rows);
+int RunBrowse(const QStringList& arguments, BrowseVoucherWriter writeVouchers);
+int WriteBrowseVouchers(TBrowseKind kind, const TRecordSet& set, const QString& pdf, const QString& rows);

@@ -39,7 +39,10 @@ int LaunchReceipt(const QStringList& arguments)
     return runInDrawingProgram("receipt", arguments);
 }
 
+// Only the vouchers need drawing: listing and exporting run here.
 int LaunchBrowse(const QStringList& arguments)
 {
-    return runInDrawingProgram("browse", arguments);
+    if (arguments.contains(QStringLiteral("--pdf")))
+        return runInDrawingProgram("browse", arguments);
+    return RunBrowse(arguments, nullptr);
 }

@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 
-// `chenglan-cli receipt ...` and `chenglan-cli browse ...` run as this program: drawing needs fonts,
-// which only a GUI application has; it shows nothing.
+// `chenglan-cli receipt ...` and `chenglan-cli browse ... --pdf ...` run as this program: drawing needs
+// fonts, which only a GUI application has; it shows nothing.
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     if (command == u"receipt")
         return RunReceipt(arguments.mid(1));
     if (command == u"browse")
-        return RunBrowse(arguments.mid(1));
+        return RunBrowse(arguments.mid(1), WriteBrowseVouchers);
     PrintErr(QStringLiteral("未知命令: ") + command);
     return 2;
 }

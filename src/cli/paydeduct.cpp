@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 namespace {
 
 int usage()
@@ -61,6 +63,11 @@ struct ConvertArguments
     TextEncoding encoding = TextEncoding::Guess;
 };
 
+QString rangeRefused()
+{
+    return QStringLiteral("开始行不能大于结束行！");
+}
+
 std::optional<int> rowNumber(const QString& text)
 {
     bool ok = false;
@@ -99,6 +106,46 @@ std::optional<ConvertArguments> parseConvert(QStringList arguments)
     return parsed;
 }
 
+// The records of the customer file, each handed to take as it is made; the message to print and
+// exit 2 with when the file is refused. A text file is converted as it is read, a spreadsheet
+// read whole first.
+std::optional<QString> convertRecords(const ConvertArguments& arguments, const TPayTemplate& payTemplate,
+                                      QList<int>& droppedRows, const std::function<void(QStringView)>& take)
+{
+    if (PayFileKindOf(arguments.input) == PayFileKind::Text) {
+        TConvertRange range;
+        range.first = arguments.first.value_or(1);
+        range.last = arguments.last.value_or(std::numeric_limits<int>::max());
+        range.fileSeparator = arguments.separator.value_or(payTemplate.separator());
+        const TTextConversion result =
+            ConvertTextFile(arguments.input, payTemplate, range, arguments.encoding, take);
+        if (!result.unreadable.isEmpty())
+            return arguments.input + QStringLiteral(": ") + result.unreadable;
+        if (range.first > arguments.last.value_or(result.rowCount))
+            return rangeRefused();
+        if (!result.stopMessage.isEmpty())
+            return result.stopMessage;
+        return std::nullopt;
+    }
+    QString error;
+    const std::optional<TPaySource> source =
+        ReadPaySource(arguments.input, payTemplate, &error, arguments.encoding);
+    if (!source)
+        return arguments.input + QStringLiteral(": ") + error;
+    TConvertRange range = FullRange(*source, payTemplate);
+    range.first = arguments.first.value_or(range.first);
+    range.last = arguments.last.value_or(range.last);
+    if (range.first > range.last)
+        return rangeRefused();
+    const TConvertResult result = ConvertSource(*source, payTemplate, range);
+    if (!result.ok())
+        return result.stopMessage;
+    for (const QString& record : result.records)
+        take(record);
+    droppedRows = result.droppedRows;
+    return std::nullopt;
+}
+
 int convert(const ConvertArguments& arguments)
 {
     const std::optional<TPayTemplate> payTemplate = loadTemplate(arguments.templatePath);
@@ -108,44 +155,58 @@ int convert(const ConvertArguments& arguments)
         PrintErr(QStringLiteral("请先打开模板，再使用此功能"));
         return 2;
     }
+    // Written as converted, as the screen keeps them for correction; the bank would refuse them.
+    TRecordFileBytes file(payTemplate->separator(), payTemplate->addsEndSign());
+    const TPayRecordCheck check(*payTemplate, payTemplate->separator());
+    std::optional<TCellProblem> unwritable;
+    std::vector<RowIssue> issues;
+    int records = 0;
+    QList<int> droppedRows;
+    const auto take = [&](QStringView record) {
+        ++records;
+        TCellProblem problem;
+        if (!unwritable && !file.add(record, &problem))
+            unwritable = problem;
+        if (std::optional<RowIssue> issue = check.problem(record, records))
+            issues.push_back(std::move(*issue));
+    };
+    // The file is written a block at a time as the records come; a refused conversion gives the
+    // save up, which leaves the old file as it was.
+    constexpr qsizetype kBlock = 1 << 20;
+    bool converted = false;
+    std::optional<QString> refusal;
     QString error;
-    const std::optional<TPaySource> source =
-        ReadPaySource(arguments.input, *payTemplate, &error, arguments.encoding);
-    if (!source) {
-        PrintErr(arguments.input + QStringLiteral(": ") + error);
+    const bool saved = SaveFileAtomically(
+        arguments.output,
+        [&](QIODevice& out) {
+            bool written = true;
+            converted = true;
+            refusal = convertRecords(arguments, *payTemplate, droppedRows, [&](QStringView record) {
+                take(record);
+                if (written && file.bytes().size() >= kBlock)
+                    written = file.writeTo(out);
+            });
+            return !refusal && !unwritable && written && file.writeTo(out);
+        },
+        &error);
+    // The customer file's own faults are named before an output that cannot be written.
+    if (!converted)
+        refusal = convertRecords(arguments, *payTemplate, droppedRows, take);
+    if (refusal) {
+        PrintErr(*refusal);
         return 2;
     }
-    TConvertRange range = FullRange(*source, *payTemplate);
-    range.first = arguments.first.value_or(range.first);
-    range.last = arguments.last.value_or(range.last);
-    if (arguments.separator && source->kind == PayFileKind::Text)
-        range.fileSeparator = *arguments.separator;
-    if (range.first > range.last) {
-        PrintErr(QStringLiteral("开始行不能大于结束行！"));
+    if (unwritable) {
+        PrintErr(unwritable->message);
         return 2;
     }
-    const TConvertResult result = ConvertSource(*source, *payTemplate, range);
-    if (!result.ok()) {
-        PrintErr(result.stopMessage);
-        return 2;
-    }
-    TCellProblem problem;
-    const std::optional<QByteArray> bytes =
-        ExportTextBytes(result.records, payTemplate->separator(), payTemplate->addsEndSign(), &problem);
-    if (!bytes) {
-        PrintErr(problem.message);
-        return 2;
-    }
-    if (!SaveFileAtomically(arguments.output, *bytes, &error)) {
+    if (!saved) {
         PrintErr(arguments.output + QStringLiteral(": ") + error);
         return 2;
     }
-    if (!result.droppedRows.isEmpty())
-        PrintErr(DroppedRowsMessage(result.droppedRows));
-    PrintOut(QStringLiteral("%1 条 -> %2").arg(result.records.size()).arg(arguments.output));
-    // Written as converted, as the screen keeps them for correction; the bank would refuse them.
-    const std::vector<RowIssue> issues =
-        CheckPayRecords(result.records, *payTemplate, payTemplate->separator());
+    if (!droppedRows.isEmpty())
+        PrintErr(DroppedRowsMessage(droppedRows));
+    PrintOut(QStringLiteral("%1 条 -> %2").arg(records).arg(arguments.output));
     for (const RowIssue& issue : issues)
         PrintErr(RowIssueLine(issue));
     return issues.empty() ? 0 : 1;

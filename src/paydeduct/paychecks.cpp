@@ -7,23 +7,34 @@ QString RecordAmountProblem(QStringView field, const QString& columnTitle)
 {
     if (const QString problem = AmountCellProblem(field, columnTitle); !problem.isEmpty())
         return problem;
-    if (TrimBlanks(field).size() != field.size())
+    if (BlankTrimmed(field).size() != field.size())
         return QStringLiteral("金额前后不能有空格！");
     return {};
+}
+
+TPayRecordCheck::TPayRecordCheck(const TPayTemplate& payTemplate, QStringView separator)
+    : m_separator(separator.toString()), m_amountIndex(payTemplate.moneyColumn() - 1),
+      m_amountTitle(payTemplate.columnNames().value(m_amountIndex))
+{}
+
+std::optional<RowIssue> TPayRecordCheck::problem(QStringView record, int row) const
+{
+    if (BlankTrimmed(record).isEmpty())
+        return std::nullopt;
+    QString problem = RecordAmountProblem(RecordField(record, m_separator, m_amountIndex), m_amountTitle);
+    if (problem.isEmpty())
+        return std::nullopt;
+    return RowIssue{row, m_amountTitle, std::move(problem)};
 }
 
 std::vector<RowIssue> CheckPayRecords(const QStringList& records, const TPayTemplate& payTemplate,
                                       QStringView separator)
 {
     std::vector<RowIssue> issues;
-    const int amountIndex = payTemplate.moneyColumn() - 1;
-    const QString title = payTemplate.columnNames().value(amountIndex);
+    const TPayRecordCheck check(payTemplate, separator);
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (TrimBlanks(records[i]).isEmpty())
-            continue;
-        const QStringList fields = RecordFields(records[i], separator);
-        if (QString problem = RecordAmountProblem(fields.value(amountIndex), title); !problem.isEmpty())
-            issues.push_back({int(i) + 1, title, std::move(problem)});
+        if (std::optional<RowIssue> issue = check.problem(records[i], int(i) + 1))
+            issues.push_back(std::move(*issue));
     }
     return issues;
 }

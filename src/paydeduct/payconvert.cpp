@@ -76,6 +76,36 @@ public:
         return mapSheetRow(row);
     }
 
+    RowMapping mapTextLine(QStringView line, int row) const
+    {
+        RowMapping mapping;
+        FieldViews lineFields;
+        line = BlankTrimmed(line);
+        if (line.isEmpty())
+            return {RowVerdict::Stop, {}, BlankLineRefused(row)};
+        SplitFollowed(line, m_fileSeparator, lineFields);
+        if (lineFields.isEmpty())
+            return {RowVerdict::Stop,
+                    {},
+                    QStringLiteral("第%1行没有分隔符“%2”，请检查文件格式").arg(row).arg(m_fileSeparator)};
+        const bool checkText = lineNeedsCellChecks(line);
+        for (int k = 0; k < m_positions.size(); ++k) {
+            const int position = m_positions[k];
+            if (position < 1 || position > lineFields.size()) {
+                mapping.verdict = RowVerdict::Stop;
+                mapping.reason = QStringLiteral("第%1行只有%2项，“%3”列要取第%4项")
+                                     .arg(row)
+                                     .arg(lineFields.size())
+                                     .arg(m_template.Columns[k].ColName)
+                                     .arg(position);
+                return mapping;
+            }
+            if (!take(mapping, lineFields[position - 1], row, k, checkText, false))
+                return mapping;
+        }
+        return mapping;
+    }
+
 private:
     // Checks one taken field; false with the mapping stopped when it is refused. A field of a line
     // that holds nothing unfit as a whole needs no check of its text.
@@ -109,36 +139,6 @@ private:
                std::any_of(m_fileSeparator.begin(), m_fileSeparator.end(), surrogate) ||
                line.contains(u'\r') || line.contains(u'\n') ||
                (m_separator != m_fileSeparator && line.contains(m_separator)) || !Gbk::canEncode(line);
-    }
-
-    RowMapping mapTextLine(QStringView line, int row) const
-    {
-        RowMapping mapping;
-        FieldViews lineFields;
-        line = BlankTrimmed(line);
-        if (line.isEmpty())
-            return {RowVerdict::Stop, {}, BlankLineRefused(row)};
-        SplitFollowed(line, m_fileSeparator, lineFields);
-        if (lineFields.isEmpty())
-            return {RowVerdict::Stop,
-                    {},
-                    QStringLiteral("第%1行没有分隔符“%2”，请检查文件格式").arg(row).arg(m_fileSeparator)};
-        const bool checkText = lineNeedsCellChecks(line);
-        for (int k = 0; k < m_positions.size(); ++k) {
-            const int position = m_positions[k];
-            if (position < 1 || position > lineFields.size()) {
-                mapping.verdict = RowVerdict::Stop;
-                mapping.reason = QStringLiteral("第%1行只有%2项，“%3”列要取第%4项")
-                                     .arg(row)
-                                     .arg(lineFields.size())
-                                     .arg(m_template.Columns[k].ColName)
-                                     .arg(position);
-                return mapping;
-            }
-            if (!take(mapping, lineFields[position - 1], row, k, checkText, false))
-                return mapping;
-        }
-        return mapping;
     }
 
     RowMapping mapSheetRow(int row) const
@@ -255,18 +255,27 @@ std::optional<QStringList> ReadRecordFile(const QString& path, QString* error, T
     return RecordFileLines(file.readAll(), error, encoding);
 }
 
+namespace {
+
+QString openError(const QString& path, const TextFileBytes& file)
+{
+    return path + QStringLiteral(": ") + file.errorString();
+}
+
+} // namespace
+
 std::optional<TPaySource> ReadPaySource(const QString& path, const TPayTemplate& payTemplate, QString* error,
                                         TextEncoding encoding)
 {
     const PayFileKind kind = PayFileKindOf(path);
     if (kind == PayFileKind::Text) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        const TextFileBytes file(path);
+        if (!file.isOpen()) {
             if (error)
-                *error = path + QStringLiteral(": ") + file.errorString();
+                *error = openError(path, file);
             return std::nullopt;
         }
-        TPaySource source = TextSource(file.readAll(), encoding);
+        TPaySource source = TextSource(file.bytes(), encoding);
         if (!source.unreadable.isEmpty()) {
             if (error)
                 *error = source.unreadable;
@@ -349,6 +358,60 @@ TConvertResult ConvertSource(const TPaySource& source, const TPayTemplate& payTe
     if (progress)
         progress(last - first + 1, last - first + 1);
     return result;
+}
+
+TTextConversion ConvertTextBytes(QByteArrayView bytes, const TPayTemplate& payTemplate,
+                                 const TConvertRange& range, TextEncoding encoding,
+                                 const std::function<void(QStringView record)>& take)
+{
+    // The mapper is handed each line as it is read: its source holds none.
+    TPaySource linesAsRead;
+    linesAsRead.kind = PayFileKind::Text;
+    const RowMapper mapper(linesAsRead, payTemplate, range);
+    TTextConversion result;
+    const auto convert = [&](int row, QStringView line) {
+        if (!result.stopMessage.isEmpty() || row < range.first || row > range.last)
+            return;
+        const RowMapping mapping = mapper.mapTextLine(line, row);
+        if (mapping.verdict == RowVerdict::Stop) {
+            result.stopMessage = mapping.reason;
+            result.stopRow = row;
+            return;
+        }
+        take(JoinFields(mapping.fields, mapper.separator()));
+    };
+    TextLineReader lines(bytes, encoding);
+    QStringView line;
+    int row = 0;
+    int blankFrom = 0; // the first of the blank lines just read: the file's end, unless a line follows
+    while (lines.next(line)) {
+        ++row;
+        if (BlankTrimmed(line).isEmpty()) {
+            blankFrom = blankFrom ? blankFrom : row;
+            continue;
+        }
+        for (int blank = blankFrom; blank && blank < row; ++blank)
+            convert(blank, {});
+        blankFrom = 0;
+        convert(row, line);
+    }
+    result.rowCount = blankFrom ? blankFrom - 1 : row;
+    if (lines.badLine())
+        result.unreadable = UnreadableLineText(lines.badLine());
+    return result;
+}
+
+TTextConversion ConvertTextFile(const QString& path, const TPayTemplate& payTemplate,
+                                const TConvertRange& range, TextEncoding encoding,
+                                const std::function<void(QStringView record)>& take)
+{
+    const TextFileBytes file(path);
+    if (!file.isOpen()) {
+        TTextConversion unopened;
+        unopened.unreadable = openError(path, file);
+        return unopened;
+    }
+    return ConvertTextBytes(file.bytes(), payTemplate, range, encoding, take);
 }
 
 QList<TRowOutcome> PreviewRows(const TPaySource& source, const TPayTemplate& payTemplate,

@@ -101,6 +101,25 @@ using ConvertProgress = std::function<bool(int done, int total)>;
 TConvertResult ConvertSource(const TPaySource& source, const TPayTemplate& payTemplate,
                              const TConvertRange& range, const ConvertProgress& progress = {});
 
+// A text file converted as it is read, keeping neither its lines nor its records: for files of any
+// size. Each record goes to take as it is made. The rows, records and messages are those that
+// ReadPaySource and ConvertSource give for the file; a range.last past the end means to the end.
+struct TTextConversion
+{
+    QString unreadable;  // why the file cannot be read whole, as ReadPaySource says it
+    QString stopMessage; // the message of the row that stopped it (the records taken are then void)
+    int stopRow = 0;
+    int rowCount = 0; // as TPaySource::rowCount: without the blank lines at the end
+
+    bool ok() const { return unreadable.isEmpty() && stopMessage.isEmpty(); }
+};
+TTextConversion ConvertTextBytes(QByteArrayView bytes, const TPayTemplate& payTemplate,
+                                 const TConvertRange& range, TextEncoding encoding,
+                                 const std::function<void(QStringView record)>& take);
+TTextConversion ConvertTextFile(const QString& path, const TPayTemplate& payTemplate,
+                                const TConvertRange& range, TextEncoding encoding,
+                                const std::function<void(QStringView record)>& take);
+
 // The first rows of the file as they would become records, with what would stop or drop each.
 QList<TRowOutcome> PreviewRows(const TPaySource& source, const TPayTemplate& payTemplate,
                                const TConvertRange& range, int count = 20);

@@ -83,17 +83,47 @@ QString HiddenSeparatorRecordsWarning(const QStringList& records, const QStringL
         int(records.size()), fieldsOf, [](int row) { return QStringLiteral("第%1行").arg(row); }, separator);
 }
 
+namespace {
+
+// Hands each field of a record line to take, as RecordFields cuts it; stops when take returns false.
+template <class Take> void forEachRecordField(QStringView line, QStringView separator, const Take& take)
+{
+    if (separator.isEmpty()) {
+        take(line);
+        return;
+    }
+    for (qsizetype at = line.indexOf(separator); at >= 0; at = line.indexOf(separator)) {
+        if (!take(at == 0 ? QStringView(u" ") : line.left(at)))
+            return;
+        line = line.mid(at + separator.size());
+    }
+    take(line);
+}
+
+} // namespace
+
 QStringList RecordFields(QStringView line, QStringView separator)
 {
     QStringList fields;
-    if (separator.isEmpty())
-        return {line.toString()};
-    for (qsizetype at = line.indexOf(separator); at >= 0; at = line.indexOf(separator)) {
-        fields.append(at == 0 ? QStringLiteral(" ") : line.left(at).toString());
-        line = line.mid(at + separator.size());
-    }
-    fields.append(line.toString());
+    forEachRecordField(line, separator, [&](QStringView field) {
+        fields.append(field.toString());
+        return true;
+    });
     return fields;
+}
+
+QStringView RecordField(QStringView line, QStringView separator, qsizetype index)
+{
+    QStringView found;
+    if (index < 0)
+        return found;
+    forEachRecordField(line, separator, [&](QStringView field) {
+        if (index-- > 0)
+            return true;
+        found = field;
+        return false;
+    });
+    return found;
 }
 
 QString CellTextProblem(QStringView cell, QStringView separator, const std::function<QString()>& where)
@@ -190,37 +220,51 @@ TPayTotals RowTotals(const QList<QStringList>& rows, int moneyColumn)
     return totals;
 }
 
+TRecordFileBytes::TRecordFileBytes(QStringView separator, bool endSign)
+    : m_endSign(endSign ? Gbk::encode(separator) : QByteArray())
+{}
+
+bool TRecordFileBytes::add(QStringView record, TCellProblem* problem)
+{
+    const int index = m_records++;
+    if (BlankTrimmed(record).isEmpty())
+        return true;
+    if (!Gbk::encodeStrict(record, m_encoded)) {
+        qsizetype bad = 0;
+        Gbk::canEncode(record, &bad);
+        if (problem)
+            *problem = {QStringLiteral("第%1条记录含有无法保存的字符“%2”").arg(index + 1).arg(record[bad]),
+                        index, -1};
+        return false;
+    }
+    if (m_anyWritten)
+        m_bytes += "\r\n";
+    m_anyWritten = true;
+    m_bytes += m_encoded;
+    m_bytes += m_endSign;
+    return true;
+}
+
+bool TRecordFileBytes::writeTo(QIODevice& device)
+{
+    const bool written = device.write(m_bytes) == m_bytes.size();
+    m_bytes.resize(0); // its room is kept for the next block
+    return written;
+}
+
 std::optional<QByteArray> ExportTextBytes(const QStringList& records, QStringView separator, bool endSign,
                                           TCellProblem* problem)
 {
     qsizetype size = 0;
     for (const QString& record : records)
         size += record.size() + separator.size() + 2;
-    // Each record is encoded on its own into the bytes: no copy of the whole text as characters.
-    QByteArray bytes;
-    bytes.reserve(size + size / 4);
-    QByteArray encoded;
-    for (int r = 0; r < records.size(); ++r) {
-        const QString& record = records[r];
-        if (BlankTrimmed(record).isEmpty())
-            continue;
-        qsizetype bad = 0;
-        if (!Gbk::canEncode(record, &bad)) {
-            if (problem)
-                *problem = {QStringLiteral("第%1条记录含有无法保存的字符“%2”").arg(r + 1).arg(record[bad]), r,
-                            -1};
+    TRecordFileBytes file(separator, endSign);
+    file.reserve(size + size / 4);
+    for (const QString& record : records) {
+        if (!file.add(record, problem))
             return std::nullopt;
-        }
-        if (!bytes.isEmpty())
-            bytes += "\r\n";
-        Gbk::encode(record, encoded);
-        bytes += encoded;
-        if (endSign) {
-            Gbk::encode(separator, encoded);
-            bytes += encoded;
-        }
     }
-    return bytes;
+    return file.bytes();
 }
 
 QList<QStringList> ExportSheetRows(const QStringList& records, const QStringList& titles,

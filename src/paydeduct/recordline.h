@@ -3,6 +3,7 @@
 #include "records/currency.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ std::optional<Currency> AmountValue(QStringView text);
 // Splits a record line into grid cells. Two separators in a row, or one at the start, give a single
 // blank, as a saved record writes an empty cell; the text after the last separator is the last cell.
 QStringList RecordFields(QStringView line, QStringView separator);
+// The one field at index (0-based) as RecordFields cuts it, viewing the line (or a single blank);
+// empty when the line has fewer.
+QStringView RecordField(QStringView line, QStringView separator, qsizetype index);
 
 // Where a check of cells failed: the message, and the 0-based data row and column to select.
 struct TCellProblem
@@ -67,6 +71,29 @@ QString HiddenSeparatorRecordsWarning(const QStringList& records, const QStringL
 // *problem set when a record holds a character GBK cannot hold.
 std::optional<QByteArray> ExportTextBytes(const QStringList& records, QStringView separator, bool endSign,
                                           TCellProblem* problem = nullptr);
+// The same file built a record at a time: each record is encoded on its own into the bytes, with
+// no copy of the whole text as characters.
+class TRecordFileBytes
+{
+public:
+    TRecordFileBytes(QStringView separator, bool endSign);
+    void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
+    // Adds the next record (a blank one counts but is left out); false, with *problem set, when it
+    // holds a character GBK cannot hold.
+    bool add(QStringView record, TCellProblem* problem);
+    // The bytes added since the last writeTo.
+    const QByteArray& bytes() const { return m_bytes; }
+    // Writes those bytes to the device and keeps no more of them: for a file written as its
+    // records come. False when the device refuses them.
+    bool writeTo(QIODevice& device);
+
+private:
+    QByteArray m_endSign; // the separator after each record, when the template adds one
+    QByteArray m_bytes;
+    QByteArray m_encoded;
+    int m_records = 0;
+    bool m_anyWritten = false; // records after the first begin with a line break
+};
 
 // The spreadsheet export: the title row, then one row per record split into cells.
 QList<QStringList> ExportSheetRows(const QStringList& records, const QStringList& titles,

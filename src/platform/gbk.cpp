@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
 #include <vector>
 
 namespace Gbk {
@@ -52,6 +53,14 @@ public:
         const auto* in = reinterpret_cast<const uchar*>(bytes.data());
         const auto* end = in + bytes.size();
         while (in < end) {
+            // Most files are half ASCII (numbers, dates, codes): eight such bytes are taken at once.
+            if (end - in >= 8 && isAscii8(in)) {
+                for (int i = 0; i < 8; ++i)
+                    out[i] = in[i];
+                in += 8;
+                out += 8;
+                continue;
+            }
             if (*in < 0x80) {
                 *out++ = *in++;
                 continue;
@@ -97,8 +106,10 @@ public:
     // True when the character surely has a GBK code; false means "ask ICU".
     bool knownEncodable(QChar c) const
     {
+        if (c.unicode() < 0x80)
+            return true;
         const quint16 code = m_fromUnicode[c.unicode()];
-        return c.unicode() < 0x80 || (code && code != kAmbiguous);
+        return code && code != kAmbiguous;
     }
 
 private:
@@ -145,6 +156,13 @@ private:
         m_toUnicode[index(lead, trail)] = unicode;
         quint16& code = m_fromUnicode[unicode];
         code = code ? kAmbiguous : quint16(lead << 8 | trail);
+    }
+
+    static bool isAscii8(const uchar* bytes)
+    {
+        quint64 word;
+        std::memcpy(&word, bytes, sizeof word);
+        return (word & 0x8080808080808080ULL) == 0;
     }
 
     static constexpr int kFirstLead = 0x81, kLastLead = 0xFE, kFirstTrail = 0x40, kLastTrail = 0xFE;
@@ -197,6 +215,17 @@ void decode(QByteArrayView bytes, QString& into)
     into = decoder.decode(bytes);
 }
 
+bool encodeStrict(QStringView text, QByteArray& into)
+{
+    if (tables().encode(text, into))
+        return true;
+    if (!canEncode(text))
+        return false;
+    QStringEncoder encoder(kCodec);
+    into = encoder.encode(text);
+    return true;
+}
+
 bool decodeStrict(QByteArrayView bytes, QString& into)
 {
     if (tables().decode(bytes, into))
@@ -217,16 +246,20 @@ quint16 codeOf(QChar c)
 
 bool canEncode(QStringView text, qsizetype* badIndex)
 {
+    const Tables& known = tables();
     for (qsizetype i = 0; i < text.size();) {
+        // Most characters are in the table: only the others are worth a closer look.
+        if (!text[i].isSurrogate() && known.knownEncodable(text[i])) {
+            ++i;
+            continue;
+        }
         const qsizetype n = codePointLength(text, i);
-        if (n == 2 || !tables().knownEncodable(text[i])) {
-            QStringEncoder encoder(kCodec);
-            (void)QByteArray(encoder.encode(text.mid(i, n)));
-            if (encoder.hasError()) {
-                if (badIndex)
-                    *badIndex = i;
-                return false;
-            }
+        QStringEncoder encoder(kCodec);
+        (void)QByteArray(encoder.encode(text.mid(i, n)));
+        if (encoder.hasError()) {
+            if (badIndex)
+                *badIndex = i;
+            return false;
         }
         i += n;
     }

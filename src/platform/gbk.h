@@ -14,6 +14,9 @@ QString decode(QByteArrayView bytes);
 // converted a piece at a time.
 void encode(QStringView text, QByteArray& into);
 void decode(QByteArrayView bytes, QString& into);
+// The same, but false when a character has no GBK form: the check and the encoding in one pass.
+// into is then left in an unspecified state.
+bool encodeStrict(QStringView text, QByteArray& into);
 // The same, but false when a byte sequence is no GBK character (a lone lead byte, a code with no
 // character): into is then left in an unspecified state.
 bool decodeStrict(QByteArrayView bytes, QString& into);

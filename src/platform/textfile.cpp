@@ -2,7 +2,6 @@
 
 #include "platform/gbk.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace {
@@ -107,6 +106,15 @@ qsizetype TextLineReader::lineCount() const
 
 bool TextLineReader::next(QString& line)
 {
+    QStringView view;
+    if (!next(view))
+        return false;
+    line = view.toString();
+    return true;
+}
+
+bool TextLineReader::next(QStringView& line)
+{
     if (m_badLine || m_position >= m_bytes.size())
         return false;
     qsizetype end = m_bytes.indexOf('\n', m_position);
@@ -120,7 +128,7 @@ bool TextLineReader::next(QString& line)
         m_badLine = m_number;
         return false;
     }
-    line = QString(m_scratch.constData(), m_scratch.size());
+    line = m_scratch;
     m_position = following;
     return true;
 }
@@ -172,21 +180,32 @@ std::optional<QString> DecodeText(QByteArrayView bytes, TextEncoding encoding, i
     return text.lines.join(u'\n');
 }
 
+TextFileBytes::TextFileBytes(const QString& path) : m_file(path)
+{
+    m_open = m_file.open(QIODevice::ReadOnly);
+    const qint64 size = m_open ? m_file.size() : 0;
+    if (size <= 0)
+        return;
+    m_mapped = m_file.map(0, size);
+    if (m_mapped)
+        m_bytes = QByteArrayView(reinterpret_cast<const char*>(m_mapped), size);
+    else
+        m_bytes = m_copy = m_file.readAll();
+}
+
+TextFileBytes::~TextFileBytes()
+{
+    if (m_mapped)
+        m_file.unmap(m_mapped);
+}
+
 std::optional<TextLines> ReadTextFile(const QString& path, TextEncoding encoding, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const TextFileBytes file(path);
+    if (!file.isOpen()) {
         if (error)
             *error = path + QStringLiteral("：") + file.errorString();
         return std::nullopt;
     }
-    const qint64 size = file.size();
-    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    const QByteArray copy = mapped || size == 0 ? QByteArray() : file.readAll();
-    TextLines text = DecodeTextLines(mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size)
-                                            : QByteArrayView(copy),
-                                     encoding);
-    if (mapped)
-        file.unmap(mapped);
-    return text;
+    return DecodeTextLines(file.bytes(), encoding);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +65,9 @@ public:
     qsizetype lineCount() const;
     // The next line; false at the end, and at a line that cannot be read (badLine() then names it).
     bool next(QString& line);
+    // The same as a view of the reader's own text, valid until the next call: for a reader that
+    // keeps no line, a file of many lines then costs no string per line.
+    bool next(QStringView& line);
     int badLine() const { return m_badLine; }
 
 private:
@@ -74,7 +79,27 @@ private:
     QString m_scratch;
 };
 
+// The bytes of the file at path, mapped, not copied: a saved flow file can run to tens of MB.
+class TextFileBytes
+{
+public:
+    explicit TextFileBytes(const QString& path);
+    ~TextFileBytes();
+    TextFileBytes(const TextFileBytes&) = delete;
+    TextFileBytes& operator=(const TextFileBytes&) = delete;
+
+    bool isOpen() const { return m_open; }
+    QString errorString() const { return m_file.errorString(); }
+    QByteArrayView bytes() const { return m_bytes; }
+
+private:
+    QFile m_file;
+    bool m_open = false;
+    uchar* m_mapped = nullptr;
+    QByteArray m_copy; // when the file cannot be mapped
+    QByteArrayView m_bytes;
+};
+
 // Reads the file at path; nullopt with *error set to a text to show when it cannot be opened.
-// The file is mapped, not copied: a saved flow file can run to tens of MB.
 std::optional<TextLines> ReadTextFile(const QString& path, TextEncoding encoding = TextEncoding::Guess,
                                       QString* error = nullptr);

@@ -4,6 +4,10 @@
 #include "records/amounts.h"
 #include "shell/recordset.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const QString kDealShortLine = QStringLiteral("导入的文件有误,请检查是否是网银流水数据！");
@@ -52,19 +56,33 @@ bool isBlank(QStringView line)
 }
 
 // Splits line at separator into at most max views; returns how many fields the line has in all.
+// Eight characters are compared at once: a saved file runs to hundreds of thousands of lines.
 int splitFields(QStringView line, QChar separator, QStringView* fields, int max)
 {
     int count = 0;
     qsizetype start = 0;
-    const QChar* data = line.data();
+    const auto cutAt = [&](qsizetype at) {
+        if (count < max)
+            fields[count] = line.mid(start, at - start);
+        ++count;
+        start = at + 1;
+    };
+    const char16_t* data = line.utf16();
     const qsizetype size = line.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] == separator) {
-            if (count < max)
-                fields[count] = line.mid(start, i - start);
-            ++count;
-            start = i + 1;
-        }
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(short(separator.unicode()));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // Two mask bits per character.
+        for (unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted))); found;
+             found &= found - 1, found &= found - 1)
+            cutAt(i + __builtin_ctz(found) / 2);
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == separator)
+            cutAt(i);
     }
     if (count < max)
         fields[count] = line.mid(start);
@@ -104,37 +122,173 @@ bool hasTwoDecimals(QStringView amount)
     return dot > 0 && amount[dot] == u'.' && amount[0] != u'-' && amount.indexOf(u'.') == dot;
 }
 
-// Stores a field's value as a span of its line, which the set keeps: a file of many records costs
-// no string per value. An amount that needs its two decimals written out is stored as fixed.
-struct LineFields
-{
-    TRecordSet& set;
-    int lineText; // the line's id among the set's kept texts
-    QStringView line;
-
-    void store(int record, int field, QStringView value, bool amount = false) const
-    {
-        if (amount && !hasTwoDecimals(value))
-            set.SetText(record, field, FixTwoDecimals(value));
-        else // an empty value may be a view of nothing
-            set.SetTextSpan(record, field, lineText, value.isEmpty() ? 0 : value.data() - line.data(),
-                            value.size());
-    }
-};
-
 // A quoted detail value: the text without its first and last characters, whatever they are.
 QStringView unquoted(QStringView field)
 {
     return field.size() < 2 ? QStringView() : field.mid(1, field.size() - 2);
 }
 
-std::optional<QString> directionOf(QStringView code)
+const QString* directionOf(QStringView code)
 {
     if (code == u"0" || code == kDebit)
-        return kDebit;
+        return &kDebit;
     if (code == u"1" || code == kCredit)
-        return kCredit;
-    return std::nullopt;
+        return &kCredit;
+    return nullptr;
+}
+
+// The amount as stored: as written when it has its two decimals (most amounts of a saved file),
+// otherwise written out into fixed.
+QStringView withTwoDecimals(QStringView amount, QString& fixed)
+{
+    if (hasTwoDecimals(amount))
+        return amount;
+    fixed = FixTwoDecimals(amount);
+    return fixed;
+}
+
+constexpr int kDetailFields = int(std::size(kDetailColumnOf));
+
+// Reads a file's lines one at a time into the values of their records as the set stores them.
+// A value views its line, or a text the reader keeps (an amount given its two decimals, a
+// direction), until the next line is read.
+class RecordReader
+{
+public:
+    explicit RecordReader(TBrowseKind kind) : m_kind(kind) {}
+
+    // True when the line holds a record; false for a line that holds none (a blank line, the
+    // detail file's header) and for a line that breaks a rule, which refusal() then names.
+    bool read(QStringView line)
+    {
+        m_line = line;
+        m_ownTexts = 0;
+        if (isBlank(line))
+            return false;
+        return m_kind == TBrowseKind::Deal ? readDeal(line) : readDetail(line);
+    }
+    const QString* refusal() const { return m_refusal; }
+
+    int fieldCount() const { return m_kind == TBrowseKind::Deal ? kDealFields : kDetailFields; }
+    // Whether the file gives the field a value: a detail file leaves some of them empty.
+    bool fills(int field) const { return m_kind == TBrowseKind::Deal || kDetailColumnOf[field] != 0; }
+    // A flow line's values are trimmed when asked for: totalling them needs only the amount.
+    QStringView value(int field) const
+    {
+        return m_kind == TBrowseKind::Deal && !rewritten(field) ? BlankTrimmed(m_values[field])
+                                                                : m_values[field];
+    }
+    // Whether the value is a text of the reader's rather than a piece of the line.
+    bool rewritten(int field) const { return m_ownTexts & (1u << field); }
+    bool rewritesAny() const { return m_ownTexts != 0; }
+    QStringView line() const { return m_line; }
+    QStringView amount() const { return m_values[m_kind == TBrowseKind::Deal ? kDealAmountField : dAmount]; }
+    QStringView direction() const
+    {
+        return m_kind == TBrowseKind::Deal ? QStringView() : m_values[dDirection];
+    }
+
+private:
+    bool readDeal(QStringView line)
+    {
+        QStringView fields[kDealFields];
+        if (splitFields(line, kDealSeparator, fields, kDealFields) < kDealFields)
+            return refuse(kDealShortLine);
+        std::copy(std::begin(fields), std::end(fields), m_values);
+        m_values[kDealAmountField] = BlankTrimmed(m_values[kDealAmountField]);
+        storeAmount(kDealAmountField, m_fixedAmounts[0]);
+        return true;
+    }
+
+    bool readDetail(QStringView line)
+    {
+        if (!m_headerSeen) {
+            m_headerSeen = true;
+            return false;
+        }
+        QStringView columns[kDetailColumns];
+        const int count = splitFields(line, kDetailSeparator, columns, kDetailColumns);
+        if (count < kDetailColumns)
+            return refuse(kDetailBadFormat);
+        // Every column but the line's last is quoted; the 18th is the last only on a line of 18.
+        const auto value = [&](int column) {
+            const QStringView raw = columns[column - 1];
+            return BlankTrimmed(column == count ? raw : unquoted(raw));
+        };
+        const QString* direction = directionOf(value(5));
+        if (!direction)
+            return refuse(kDetailNoDirection);
+        for (int field = 0; field < kDetailFields; ++field)
+            m_values[field] = fills(field) ? value(kDetailColumnOf[field]) : QStringView();
+        m_values[dDirection] = *direction;
+        m_ownTexts |= 1u << dDirection;
+        storeAmount(dAmount, m_fixedAmounts[0]);
+        storeAmount(dBalance, m_fixedAmounts[1]);
+        return true;
+    }
+
+    void storeAmount(int field, QString& fixed)
+    {
+        const QStringView written = m_values[field];
+        m_values[field] = withTwoDecimals(written, fixed);
+        if (m_values[field].data() != written.data())
+            m_ownTexts |= 1u << field;
+    }
+
+    bool refuse(const QString& message)
+    {
+        m_refusal = &message;
+        return false;
+    }
+
+    TBrowseKind m_kind;
+    bool m_headerSeen = false;
+    const QString* m_refusal = nullptr;
+    QStringView m_line;
+    QStringView m_values[kDealFields];
+    quint32 m_ownTexts = 0;
+    QString m_fixedAmounts[2];
+};
+static_assert(kDetailFields <= kDealFields);
+
+// Stores the record read from line into a new record of the set. A value of the line is stored as
+// a span of it, which the set keeps: a file of many records costs no string per value.
+void storeRecord(TRecordSet& set, const RecordReader& reader, int lineText, QStringView line)
+{
+    const int record = set.Append();
+    for (int field = 0; field < reader.fieldCount(); ++field) {
+        const QStringView value = reader.value(field);
+        if (!reader.fills(field))
+            continue;
+        if (reader.rewritten(field))
+            set.SetText(record, field, value.toString());
+        else // an empty value may be a view of nothing
+            set.SetTextSpan(record, field, lineText, value.isEmpty() ? 0 : value.data() - line.data(),
+                            value.size());
+    }
+}
+
+const QStringList& fieldNames(TBrowseKind kind)
+{
+    return kind == TBrowseKind::Deal ? DealFileFieldNames() : DetailFileFieldNames();
+}
+
+TBrowseLoad parseLines(TBrowseKind kind, const QStringList& lines, TRecordSet& into)
+{
+    prepare(into, fieldNames(kind));
+    Filling filling(into);
+    const int firstLine = into.KeepTexts(lines);
+    into.Reserve(int(lines.size()));
+    RecordReader reader(kind);
+    for (int n = 0; n < lines.size(); ++n) {
+        if (reader.read(lines[n]))
+            storeRecord(into, reader, firstLine + n, lines[n]);
+        else if (reader.refusal())
+            return refused(*reader.refusal(), n + 1);
+    }
+    TBrowseLoad load;
+    load.Ok = true;
+    return load;
 }
 
 } // namespace
@@ -221,74 +375,17 @@ QString TBrowseLoad::ReadUpToText() const
 
 TBrowseLoad ParseDealFileLines(const QStringList& lines, TRecordSet& into)
 {
-    prepare(into, DealFileFieldNames());
-    Filling filling(into);
-    const int firstLine = into.KeepTexts(lines);
-    into.Reserve(int(lines.size()));
-    QStringView fields[kDealFields];
-    for (int n = 0; n < lines.size(); ++n) {
-        const QStringView line = lines[n];
-        if (isBlank(line))
-            continue;
-        if (splitFields(line, kDealSeparator, fields, kDealFields) < kDealFields)
-            return refused(kDealShortLine, n + 1);
-        const int record = into.Append();
-        const LineFields stored{into, firstLine + n, line};
-        for (int field = 0; field < kDealFields; ++field)
-            stored.store(record, field, BlankTrimmed(fields[field]), field == kDealAmountField);
-    }
-    TBrowseLoad load;
-    load.Ok = true;
-    return load;
+    return parseLines(TBrowseKind::Deal, lines, into);
 }
 
 TBrowseLoad ParseDetailFileLines(const QStringList& lines, TRecordSet& into)
 {
-    prepare(into, DetailFileFieldNames());
-    Filling filling(into);
-    const int firstLine = into.KeepTexts(lines);
-    into.Reserve(int(lines.size()));
-    QStringView columns[kDetailColumns];
-    bool headerSeen = false;
-    for (int n = 0; n < lines.size(); ++n) {
-        const QStringView line = lines[n];
-        if (isBlank(line))
-            continue;
-        if (!headerSeen) {
-            headerSeen = true;
-            continue;
-        }
-        const int count = splitFields(line, kDetailSeparator, columns, kDetailColumns);
-        if (count < kDetailColumns)
-            return refused(kDetailBadFormat, n + 1);
-        // Every column but the line's last is quoted; the 18th is the last only on a line of 18.
-        const auto value = [&](int column) {
-            const QStringView raw = columns[column - 1];
-            return BlankTrimmed(column == count ? raw : unquoted(raw));
-        };
-        const std::optional<QString> direction = directionOf(value(5));
-        if (!direction)
-            return refused(kDetailNoDirection, n + 1);
-        const int record = into.Append();
-        const LineFields stored{into, firstLine + n, line};
-        for (int field = 0; field < int(std::size(kDetailColumnOf)); ++field) {
-            const int column = kDetailColumnOf[field];
-            if (column == 0)
-                continue;
-            if (field == dDirection)
-                into.SetText(record, field, *direction);
-            else
-                stored.store(record, field, value(column), field == dAmount || field == dBalance);
-        }
-    }
-    TBrowseLoad load;
-    load.Ok = true;
-    return load;
+    return parseLines(TBrowseKind::Detail, lines, into);
 }
 
 TBrowseLoad ParseBrowseLines(TBrowseKind kind, const QStringList& lines, TRecordSet& into)
 {
-    return kind == TBrowseKind::Deal ? ParseDealFileLines(lines, into) : ParseDetailFileLines(lines, into);
+    return parseLines(kind, lines, into);
 }
 
 namespace {
@@ -321,7 +418,7 @@ TBrowseLoad LoadBrowseFile(TBrowseKind kind, const QString& path, TRecordSet& in
 {
     std::optional<TextLines> text = ReadTextFile(path, encoding);
     if (!text) {
-        prepare(into, kind == TBrowseKind::Deal ? DealFileFieldNames() : DetailFileFieldNames());
+        prepare(into, fieldNames(kind));
         return refused(unreadableMessage(kind), 0);
     }
     return parseDecoded(kind, std::move(*text), into);
@@ -359,25 +456,60 @@ bool addChecked(Currency& sum, Currency amount)
     return true;
 }
 
+// Adds one record to the totals: its amount to the total and to its side (借方 or 贷方) when it has one.
+void addRecord(TBrowseTotals& totals, QStringView amountText, QStringView direction)
+{
+    ++totals.Count;
+    const std::optional<Currency> amount = Currency::parse(amountText);
+    if (!amount) {
+        totals.AmountsValid = false;
+        return;
+    }
+    Currency* side = direction == kDebit ? &totals.Debit : direction == kCredit ? &totals.Credit : nullptr;
+    if (!addChecked(totals.Total, *amount) || (side && !addChecked(*side, *amount)))
+        totals.AmountsValid = false;
+}
+
 TBrowseTotals sumAmounts(const TRecordSet& set, int amountField, int directionField)
 {
     TBrowseTotals totals;
-    totals.Count = set.RecordCount();
-    for (int record = 0; record < set.RecordCount(); ++record) {
-        const std::optional<Currency> amount = Currency::parse(set.RecordText(record, amountField));
-        if (!amount) {
-            totals.AmountsValid = false;
-            continue;
-        }
-        Currency* side = nullptr;
-        if (directionField >= 0) {
-            const QString direction = set.RecordText(record, directionField);
-            side = direction == kDebit ? &totals.Debit : direction == kCredit ? &totals.Credit : nullptr;
-        }
-        if (!addChecked(totals.Total, *amount) || (side && !addChecked(*side, *amount)))
-            totals.AmountsValid = false;
-    }
+    for (int record = 0; record < set.RecordCount(); ++record)
+        addRecord(totals, set.RecordText(record, amountField),
+                  directionField >= 0 ? set.RecordText(record, directionField) : QString());
     return totals;
+}
+
+QString totalsLine(TBrowseKind kind, const TBrowseTotals& totals)
+{
+    if (!totals.AmountsValid)
+        return QStringLiteral("有金额不是数字，未合计");
+    if (kind == TBrowseKind::Deal)
+        return QStringLiteral("合计金额：") + totals.TotalText() + QStringLiteral(" 总记录：") +
+               totals.CountText();
+    return QStringLiteral("借方合计：") + totals.DebitText() + QStringLiteral(" 贷方合计：") +
+           totals.CreditText() + QStringLiteral(" 总记录：") + totals.CountText();
+}
+
+// Hands each record of the bytes to take(reader), one line at a time; stops at the first line
+// that breaks a rule or cannot be read, as loading the file does.
+template <class Take>
+TBrowseLoad readRecords(TBrowseKind kind, QByteArrayView bytes, TextEncoding encoding, const Take& take)
+{
+    TextLineReader lines(bytes, encoding);
+    RecordReader reader(kind);
+    TBrowseLoad load;
+    load.Ok = true;
+    QStringView line;
+    for (int n = 1; load.Ok && lines.next(line); ++n) {
+        if (reader.read(line))
+            take(reader);
+        else if (reader.refusal())
+            load = refused(*reader.refusal(), n);
+    }
+    if (load.Ok && lines.badLine())
+        load = refused(unreadableMessage(kind), lines.badLine());
+    load.Encoding = lines.encoding();
+    return load;
 }
 
 } // namespace
@@ -397,25 +529,52 @@ TBrowseTotals BrowseTotals(TBrowseKind kind, const TRecordSet& set)
     return kind == TBrowseKind::Deal ? DealFileTotals(set) : DetailFileTotals(set);
 }
 
-QStringList BrowseListing(TBrowseKind kind, const TRecordSet& set)
+TBrowseLoad ListBrowseBytes(TBrowseKind kind, QByteArrayView bytes, TextEncoding encoding,
+                            const std::function<void(QStringView)>& write)
 {
-    QStringList lines;
-    lines.reserve(set.RecordCount() + 1);
-    QStringList fields;
-    for (int record = 0; record < set.RecordCount(); ++record) {
-        fields.clear();
-        for (int field = 0; field < set.FieldCount(); ++field)
-            fields.append(set.RecordText(record, field));
-        lines.append(fields.join(u'|'));
-    }
-    const TBrowseTotals totals = BrowseTotals(kind, set);
-    if (!totals.AmountsValid)
-        lines.append(QStringLiteral("有金额不是数字，未合计"));
-    else if (kind == TBrowseKind::Deal)
-        lines.append(QStringLiteral("合计金额：") + totals.TotalText() + QStringLiteral(" 总记录：") +
-                     totals.CountText());
-    else
-        lines.append(QStringLiteral("借方合计：") + totals.DebitText() + QStringLiteral(" 贷方合计：") +
-                     totals.CreditText() + QStringLiteral(" 总记录：") + totals.CountText());
-    return lines;
+    TBrowseTotals totals;
+    const TBrowseLoad load = readRecords(kind, bytes, encoding, [&](const RecordReader& record) {
+        addRecord(totals, record.amount(), record.direction());
+    });
+    if (!load.Ok)
+        return load;
+    // Large blocks: the output is as long as the file.
+    constexpr qsizetype kBlock = 64 * 1024;
+    QString block;
+    block.reserve(kBlock + 1024);
+    QStringView values[kDealFields];
+    (void)readRecords(kind, bytes, load.Encoding, [&](const RecordReader& record) {
+        qsizetype length = record.fieldCount() - 1;
+        for (int field = 0; field < record.fieldCount(); ++field) {
+            values[field] = record.value(field);
+            length += values[field].size();
+        }
+        // Values are pieces of the line in its order, so one that is just as long is the line.
+        if (!record.rewritesAny() && length == record.line().size()) {
+            block += record.line();
+        } else {
+            for (int field = 0; field < record.fieldCount(); ++field) {
+                if (field)
+                    block += u'|';
+                block += values[field];
+            }
+        }
+        block += u'\n';
+        if (block.size() >= kBlock) {
+            write(block);
+            block.clear();
+        }
+    });
+    block += totalsLine(kind, totals) + u'\n';
+    write(block);
+    return load;
+}
+
+TBrowseLoad ListBrowseFile(TBrowseKind kind, const QString& path, TextEncoding encoding,
+                           const std::function<void(QStringView)>& write)
+{
+    const TextFileBytes file(path);
+    if (!file.isOpen())
+        return refused(unreadableMessage(kind), 0);
+    return ListBrowseBytes(kind, file.bytes(), encoding, write);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class TRecordSet;
@@ -119,7 +120,13 @@ TBrowseTotals DealFileTotals(const TRecordSet& set);
 TBrowseTotals DetailFileTotals(const TRecordSet& set);
 TBrowseTotals BrowseTotals(TBrowseKind kind, const TRecordSet& set);
 
-// What chenglan-cli browse prints: one line per record, its fields as stored joined by "|", then
-// the totals line ("合计金额：￥… 总记录：N", "借方合计：￥… 贷方合计：￥… 总记录：N", or a line saying
-// the amounts could not be totalled).
-QStringList BrowseListing(TBrowseKind kind, const TRecordSet& set);
+// What chenglan-cli browse prints, without keeping the records: one line per record, its fields as
+// the set stores them joined by "|", then the totals line ("合计金额：￥… 总记录：N", "借方合计：￥…
+// 贷方合计：￥… 总记录：N", or a line saying the amounts could not be totalled); each line ends in LF.
+// The lines go to write a block of many at a time. The bytes are read twice: once to check every
+// line and total the amounts, once to write, so that a refused file writes nothing. Returns what
+// loading the file returns, without Lines.
+TBrowseLoad ListBrowseBytes(TBrowseKind kind, QByteArrayView bytes, TextEncoding encoding,
+                            const std::function<void(QStringView block)>& write);
+TBrowseLoad ListBrowseFile(TBrowseKind kind, const QString& path, TextEncoding encoding,
+                           const std::function<void(QStringView block)>& write);

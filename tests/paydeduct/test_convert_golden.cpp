@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 // Each folder under golden/ is one conversion: template.xml, the customer file (input.txt, or
 // input.tsv made into a workbook named by "sheet-name" in options, "\n" in a cell standing for a
 // line break), optional input2.txt converted after it, and what must come out: expected.txt (the
@@ -15,6 +17,8 @@
 // UTF-8 for reading; the files the program sees are made GBK here.
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 const QString kGoldenDir = QStringLiteral(CHENGLAN_SOURCE_DIR "/tests/paydeduct/golden");
 
@@ -74,6 +78,26 @@ protected:
         return path;
     }
 
+    // A text file converted as it is read gives the same records, or the same refusal.
+    void expectSameAsRead(const QString& input, const TPayTemplate& payTemplate, TConvertRange range,
+                          const TPaySource& source, const TConvertResult& read) const
+    {
+        SCOPED_TRACE("converted as it is read");
+        if (range.last == source.rowCount())
+            range.last = std::numeric_limits<int>::max();
+        QStringList records;
+        const TTextConversion streamed =
+            ConvertTextFile(dir.file(input), payTemplate, range, TextEncoding::Guess,
+                            [&](QStringView record) { records.append(record.toString()); });
+        EXPECT_TRUE(streamed.unreadable.isEmpty());
+        EXPECT_EQ(streamed.rowCount, source.rowCount());
+        EXPECT_EQ(streamed.stopMessage, read.stopMessage);
+        EXPECT_EQ(streamed.stopRow, read.stopRow);
+        if (read.ok()) {
+            EXPECT_EQ(records, read.records);
+        }
+    }
+
     TempDataDir dir;
 };
 
@@ -107,6 +131,8 @@ TEST_P(ConvertGolden, Case)
         range.last = options.value(QStringLiteral("last"), QString::number(range.last)).toInt();
         range.fileSeparator = options.value(QStringLiteral("sep"), range.fileSeparator);
         const TConvertResult result = ConvertSource(*source, *payTemplate, range);
+        if (source->kind == PayFileKind::Text)
+            expectSameAsRead(input, *payTemplate, range, *source, result);
         if (!result.ok()) {
             EXPECT_TRUE(result.records.isEmpty()) << "a refused file adds nothing";
             stopMessage = result.stopMessage;
@@ -130,3 +156,55 @@ INSTANTIATE_TEST_SUITE_P(PayDeduct, ConvertGolden, ::testing::ValuesIn(caseNames
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// Where reading a line at a time could part from reading the file whole: blank lines before, inside
+// and after the range and at the end, a refused row before an unreadable line, a range past the end.
+TEST(ConvertTextAsRead, SameRecordsAndRefusalsAsTheFileReadWhole)
+{
+    TPayTemplate payTemplate;
+    payTemplate.Money = u"2"_s;
+    payTemplate.Columns = {{u"姓名"_s, u"2"_s}, {u"金额"_s, u"1"_s}};
+    struct Case
+    {
+        QByteArray bytes;
+        int first;
+        int last; // 0: to the end
+    };
+    const QByteArray lines = Gbk::encode(u"10|東方|\r\n  \r\n20|李四|\r\n\r\n30|王五|\r\n \r\n\r\n"_s);
+    const Case cases[] = {
+        {lines, 1, 0},
+        {lines, 3, 0},
+        {lines, 1, 1},
+        {lines, 3, 3},
+        {lines, 5, 0},
+        {lines, 6, 0},
+        {lines, 9, 0},
+        {Gbk::encode(u"10|東方|\r\nx|李四|\r\n"_s) + "\xB0\r\n", 1, 0},
+        {Gbk::encode(u"10|東方|\r\nx|李四|\r\n"_s), 1, 0},
+        {"\r\n\r\n", 1, 0},
+        {"", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString() + " from " + std::to_string(c.first) + " to " +
+                     std::to_string(c.last));
+        const TPaySource whole = TextSource(c.bytes);
+        TConvertRange range = FullRange(whole, payTemplate);
+        range.first = c.first;
+        range.last = c.last ? c.last : range.last;
+        const TConvertResult read = ConvertSource(whole, payTemplate, range);
+        range.last = c.last ? c.last : std::numeric_limits<int>::max();
+        QStringList records;
+        const TTextConversion streamed =
+            ConvertTextBytes(c.bytes, payTemplate, range, TextEncoding::Guess,
+                             [&](QStringView record) { records.append(record.toString()); });
+        EXPECT_EQ(streamed.unreadable, whole.unreadable);
+        EXPECT_EQ(streamed.rowCount, whole.rowCount());
+        if (!whole.unreadable.isEmpty())
+            continue;
+        EXPECT_EQ(streamed.stopMessage, read.stopMessage);
+        EXPECT_EQ(streamed.stopRow, read.stopRow);
+        if (read.ok()) {
+            EXPECT_EQ(records, read.records);
+        }
+    }
+}

@@ -4,6 +4,8 @@
 #include "support/clirunner.h"
 #include "support/tempdir.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,37 @@ TEST_F(PayDeductCliTest, RefusedFileExitsTwoWithTheMessageAndWritesNothing)
     const CliRun bad = RunCli({u"paydeduct"_s, u"template"_s, u"show"_s, dir.file(u"not.xml"_s)});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.err.endsWith(u"读取文件出错，请检查文件是否是正确的XML格式文件！\n"));
+}
+
+// The records are written as they come, a block at a time: a file of many blocks is written whole,
+// and a refused file still writes nothing and is named before an output that cannot be written.
+TEST_F(PayDeductCliTest, ConvertWritesALargeFileWholeAndARefusedOneNotAtAll)
+{
+    QString input;
+    QString expected;
+    for (int n = 1; n <= 60000; ++n) {
+        input += u"%1|東方誠信%1|\r\n"_s.arg(n);
+        expected += u"東方誠信%1|%1|"_s.arg(n) + (n < 60000 ? u"\r\n"_s : QString());
+    }
+    dir.write(u"in.txt"_s, Gbk::encode(input));
+    const QStringList convert = {u"paydeduct"_s,       u"convert"_s,          u"--template"_s,
+                                 dir.file(u"t.xml"_s), dir.file(u"in.txt"_s), u"-o"_s};
+    const CliRun run = RunCli(convert + QStringList{dir.file(u"out.txt"_s)});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_GT(dir.read(u"out.txt"_s).size(), 1 << 20);
+    EXPECT_EQ(dir.read(u"out.txt"_s), Gbk::encode(expected));
+    EXPECT_EQ(run.out, u"60000 条 -> "_s + dir.file(u"out.txt"_s) + u'\n');
+
+    dir.write(u"in.txt"_s, Gbk::encode(QString(input + u"x|李四|\r\n"_s)));
+    const CliRun refused = RunCli(convert + QStringList{dir.file(u"out.txt"_s)});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err, u"第60001记录的金额列数据有误！\n"_s);
+    EXPECT_EQ(dir.read(u"out.txt"_s), Gbk::encode(expected)) << "the old file is left as it was";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
+
+    const CliRun nowhere = RunCli(convert + QStringList{dir.file(u"no/such/folder/out.txt"_s)});
+    EXPECT_EQ(nowhere.exitCode, 2);
+    EXPECT_EQ(nowhere.err, u"第60001记录的金额列数据有误！\n"_s);
 }
 
 TEST_F(PayDeductCliTest, DroppedSpreadsheetRowsAreListedOnStderr)

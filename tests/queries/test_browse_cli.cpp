@@ -1,3 +1,4 @@
+#include "platform/gbk.h"
 #include "support/clirunner.h"
 #include "support/tempdir.h"
 
@@ -71,9 +72,23 @@ TEST(CliBrowse, ListsRecordsAndTotalsOrRefuses)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(c.out)) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(c.err)) << run.err.toStdString();
-        if (c.exitCode != 0)
+        if (c.exitCode != 0) {
             EXPECT_TRUE(run.out.isEmpty()) << "nothing is listed from a refused file";
+        }
     }
+}
+
+// A value is written whole, a NUL inside it too: the rest of its line and the line break stay.
+TEST(CliBrowse, ListsAValueHoldingANulWhole)
+{
+    TempDataDir dir;
+    QStringList fields(22, u"x"_s);
+    fields[1] = QStringLiteral("东方\u0000诚信");
+    fields[4] = u"10.50"_s;
+    dir.write(u"flow.txt"_s, Gbk::encode(fields.join(u'|')));
+    const CliRun run = RunCli({u"browse"_s, u"flow"_s, dir.file(u"flow.txt"_s)});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, fields.join(u'|') + u"\n合计金额：￥10.50 总记录：1\n"_s);
 }
 
 TEST(CliBrowse, VouchersOfTheChosenRowsInAscendingOrder)

@@ -26,8 +26,30 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What chenglan-cli browse prints of the file, and the load it reports.
+std::pair<QString, TBrowseLoad> listing(TBrowseKind kind, const QString& path)
+{
+    QString out;
+    const TBrowseLoad load =
+        ListBrowseFile(kind, path, TextEncoding::Guess, [&](QStringView block) { out += block; });
+    return {out, load};
+}
+
+// The records of the set as the listing writes them, one line each.
+QString recordLines(const TRecordSet& set)
+{
+    QString lines;
+    for (int record = 0; record < set.RecordCount(); ++record) {
+        for (int field = 0; field < set.FieldCount(); ++field)
+            lines += (field ? u"|"_s : QString()) + set.RecordText(record, field);
+        lines += u'\n';
+    }
+    return lines;
+}
+
 // Each folder holds input.flow or input.detail, and expected.txt (the listing chenglan-cli
-// prints) or refused.txt (the message and line the clerk is shown).
+// prints) or refused.txt (the message and line the clerk is shown). The file loaded into a set
+// and the file listed as it is read must agree.
 TEST(BrowseFiles, GoldenCases)
 {
     const QStringList cases = QDir(browseData()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -42,17 +64,26 @@ TEST(BrowseFiles, GoldenCases)
 
         TRecordSet set;
         const TBrowseLoad load = LoadBrowseFile(kind, input, set);
+        const auto [listed, listLoad] = listing(kind, input);
         if (folder.exists(QStringLiteral("refused.txt"))) {
+            const QString refusal =
+                QString::fromUtf8(readFile(folder.filePath(QStringLiteral("refused.txt"))));
             EXPECT_FALSE(load.Ok);
-            EXPECT_EQ(load.ShownText() + u'\n',
-                      QString::fromUtf8(readFile(folder.filePath(QStringLiteral("refused.txt")))));
+            EXPECT_EQ(load.ShownText() + u'\n', refusal);
             EXPECT_LT(set.RecordCount(), std::max(load.Line, 1)) << "only the records before the bad line";
             EXPECT_EQ(load.Lines.size(), std::max(load.Line - 1, 0));
+            EXPECT_FALSE(listLoad.Ok);
+            EXPECT_EQ(listLoad.ShownText() + u'\n', refusal);
+            EXPECT_TRUE(listed.isEmpty()) << "nothing is listed from a refused file";
             continue;
         }
         ASSERT_TRUE(load.Ok) << load.ShownText().toStdString();
-        EXPECT_EQ(BrowseListing(kind, set).join(u'\n') + u'\n',
-                  QString::fromUtf8(readFile(folder.filePath(QStringLiteral("expected.txt")))));
+        ASSERT_TRUE(listLoad.Ok) << listLoad.ShownText().toStdString();
+        const QString expected = QString::fromUtf8(readFile(folder.filePath(QStringLiteral("expected.txt"))));
+        EXPECT_EQ(listed, expected);
+        EXPECT_TRUE(expected.startsWith(recordLines(set)));
+        EXPECT_EQ(expected.count(u'\n'), set.RecordCount() + 1) << "the records, then the totals line";
+        EXPECT_EQ(listLoad.Encoding, load.Encoding);
         EXPECT_EQ(load.Lines, DecodeTextLines(readFile(input)).lines);
     }
 }
@@ -133,6 +164,27 @@ TEST(BrowseFiles, FlowRecordsHoldTheTrimmedFieldsOfTheirLines)
     expectRecords(set);
     ASSERT_TRUE(ParseBrowseBytes(TBrowseKind::Deal, Gbk::encode(lines.join(u"\r\n"_s)), set).Ok);
     expectRecords(set);
+
+    // Listed as it is read, a block of lines at a time: the same values, then the totals line.
+    QStringList copies;
+    QString wanted;
+    for (int copy = 0; copy < 40; ++copy) {
+        copies += lines;
+        for (const QStringList& record : expected)
+            wanted += record.join(u'|') + u'\n';
+    }
+    QString listed;
+    int blocks = 0;
+    ASSERT_TRUE(ListBrowseBytes(TBrowseKind::Deal, Gbk::encode(copies.join(u"\r\n"_s)), TextEncoding::Guess,
+                                [&](QStringView block) {
+                                    listed += block;
+                                    ++blocks;
+                                })
+                    .Ok);
+    EXPECT_GT(blocks, 1);
+    ASSERT_TRUE(listed.startsWith(wanted));
+    EXPECT_EQ(listed.count(u'\n'), wanted.count(u'\n') + 1);
+    EXPECT_TRUE(listed.endsWith(u'\n'));
 }
 
 // The grid shows what was loaded before the bad line, and the screen says where reading stopped.

@@ -172,8 +172,9 @@ TEST_F(ParamDialogTest, EachFileIsSavedWhereTheClerkChooses)
         EXPECT_EQ(dialogs.fileDialogs()[0].fileName, c.suggested) << c.radio;
         const QByteArray saved = fileBytes(target);
         EXPECT_TRUE(saved.startsWith(c.starts)) << c.radio;
-        if (!c.whole.isEmpty())
+        if (!c.whole.isEmpty()) {
             EXPECT_EQ(saved, c.whole) << c.radio;
+        }
         EXPECT_EQ(dialogs.texts(), QStringList()) << c.radio;
         EXPECT_TRUE(buttonsEnabled()) << c.radio;
         EXPECT_TRUE(dialog->isVisible()) << c.radio;

@@ -286,8 +286,11 @@ TEST(ZurevGridAccess, TheOpenEditorIsTheFocusedEditableCell)
     EXPECT_EQ(table->child(index), editor);
     EXPECT_EQ(table->tableInterface()->cellAt(1, 3), editor);
 
-    ASSERT_NE(editor->editableTextInterface(), nullptr);
-    editor->editableTextInterface()->replaceText(0, editor->textInterface()->characterCount(), u"新户名"_s);
+    QAccessibleEditableTextInterface* editable = editor->editableTextInterface();
+    QAccessibleTextInterface* text = editor->textInterface();
+    ASSERT_NE(editable, nullptr);
+    ASSERT_NE(text, nullptr);
+    editable->replaceText(0, text->characterCount(), u"新户名"_s);
     EXPECT_EQ(grid.Editor()->text(), u"新户名");
     QTest::keyClick(grid.Editor(), Qt::Key_Escape);
     EXPECT_FALSE(grid.EditorOpen());

@@ -1,10 +1,16 @@
 #pragma once
 
-// Whole processes, as a clerk's machine runs them: wall and processor time and peak memory of a
-// child, from wait4. Shared by the benchmarks that measure a command beside its peer.
+// Whole processes, as a clerk's machine runs them: wall and processor time of a child from wait4,
+// and its peak memory from GNU time. A child started from the benchmark itself would report the
+// benchmark's own peak as its floor (Linux carries the peak of the memory a process leaves at exec
+// into the program it becomes), so every command is started through /usr/bin/time, whose small
+// memory is all its child starts from. Shared by the benchmarks that measure a command beside its
+// peer.
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,8 +34,16 @@ struct ProcessRun
 // Runs the program with its output thrown away and, when given, a file as its standard input.
 inline ProcessRun MeasureProcess(const QStringList& command, const QString& input = {})
 {
+    ProcessRun run;
+    QTemporaryFile peakFile;
+    if (!peakFile.open())
+        return run;
+    const QStringList timed =
+        QStringList{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"),
+                    QStringLiteral("-o"), peakFile.fileName()} +
+        command;
     std::vector<QByteArray> arguments;
-    for (const QString& argument : command)
+    for (const QString& argument : timed)
         arguments.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
     for (QByteArray& argument : arguments)
@@ -41,11 +55,12 @@ inline ProcessRun MeasureProcess(const QStringList& command, const QString& inpu
     const QByteArray inputPath = input.toLocal8Bit();
     if (!input.isEmpty())
         posix_spawn_file_actions_addopen(&actions, 0, inputPath.constData(), O_RDONLY, 0);
-    ProcessRun run;
     QElapsedTimer timer;
     timer.start();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return run;
     int status = 0;
     rusage usage{};
@@ -53,9 +68,11 @@ inline ProcessRun MeasureProcess(const QStringList& command, const QString& inpu
     run.wall = double(timer.nsecsElapsed()) / 1e9;
     run.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.maxRssMb = usage.ru_maxrss / 1024;
+    // GNU time writes "Command exited with non-zero status N" before the figure when the child
+    // failed: the figure is the last line.
+    const QList<QByteArray> lines = peakFile.readAll().trimmed().split('\n');
+    run.maxRssMb = lines.last().trimmed().toLong() / 1024;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    posix_spawn_file_actions_destroy(&actions);
     return run;
 }
 

@@ -38,10 +38,9 @@ inline ProcessRun MeasureProcess(const QStringList& command, const QString& inpu
     QTemporaryFile peakFile;
     if (!peakFile.open())
         return run;
-    const QStringList timed =
-        QStringList{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"),
-                    QStringLiteral("-o"), peakFile.fileName()} +
-        command;
+    const QStringList timed = QStringList{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"),
+                                          QStringLiteral("%M"), QStringLiteral("-o"), peakFile.fileName()} +
+                              command;
     std::vector<QByteArray> arguments;
     for (const QString& argument : timed)
         arguments.push_back(argument.toLocal8Bit());

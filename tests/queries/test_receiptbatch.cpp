@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReceiptWalk,
                                                     1,
                                                     2,
                                                     false}),
-                         [](const ::testing::TestParamInfo<WalkCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<WalkCase>& walkCase) {
+                             return std::string(walkCase.param.name);
                          });
 
 TEST_F(ReceiptWalk, SelectedRowsAreAskedInOrderUntilCancelled)

@@ -329,8 +329,10 @@ TEST_F(ScreenAccess, EveryScreenAndTheDialogsItsToolsOpenNameEveryControlAndTabR
             problems.append(caption + u": "_s + problem);
         DialogChecker checker;
         for (const QPointer<QAbstractButton>& tool : toolsOf(*screen)) {
-            if (tool && tool->isVisible() && tool->isEnabled())
-                tool->click();
+            // An earlier tool may have closed the screen and this one with it.
+            QAbstractButton* button = tool.data();
+            if (button && button->isVisible() && button->isEnabled())
+                button->click();
             QTest::qWait(1);
         }
         for (const QString& problem : std::as_const(checker.problems))

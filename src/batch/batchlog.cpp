@@ -88,7 +88,7 @@ bool WriteBatchLog(const QString& path, const BatchModel& model, LogKind kind, L
 
 std::vector<PaymentLog> ReadBatchLogs(const QString& logDir, QDate today)
 {
-    const QDate since = today.addDays(1 - DuplicateWindowDays);
+    const QDate since = FirstCountingDay(today);
     std::vector<PaymentLog> logs;
     const QFileInfoList files =
         QDir(logDir).entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);

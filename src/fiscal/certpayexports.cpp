@@ -11,29 +11,21 @@ const char kLogName[] = "CertPayExports";
 const char kExportName[] = "Export";
 const char kPayName[] = "Pay";
 
-QDate firstCountingDay(QDate today)
-{
-    return today.addDays(1 - DuplicateWindowDays);
-}
-
 // The exports as payment logs, so that the rule of every other payment file judges them. The
-// list's own export, when the list is marked exported, is named by ownMark.
+// list's own export, when the list is marked exported, is no earlier payment and is left out.
 std::vector<PaymentLog> asPaymentLogs(const std::vector<CertPayExport>& exports,
-                                      const std::vector<PaymentKey>& ownKeys, bool listExported,
-                                      const QString& ownMark)
+                                      const std::vector<PaymentKey>& ownKeys, bool listExported)
 {
     std::vector<PaymentLog> logs;
     logs.reserve(exports.size());
     for (const CertPayExport& entry : exports) {
-        if (!entry.date.isValid())
+        if (!entry.date.isValid() || (listExported && entry.keys == ownKeys))
             continue;
         PaymentLog& log = logs.emplace_back();
         log.name = entry.fileName;
         log.kind = LogKind::Export;
         log.time = entry.date.startOfDay();
         log.keys = entry.keys;
-        if (listExported && entry.keys == ownKeys)
-            log.batchId = ownMark;
     }
     return logs;
 }
@@ -85,7 +77,7 @@ bool RecordCertPayExport(const QString& logPath, const CertPayExport& written, Q
     pugi::xml_document document;
     pugi::xml_node log = document.append_child(kLogName);
     for (const CertPayExport& earlier : ReadCertPayExports(logPath)) {
-        if (earlier.date.isValid() && earlier.date >= firstCountingDay(written.date))
+        if (earlier.date.isValid() && earlier.date >= FirstCountingDay(written.date))
             appendExport(log, earlier);
     }
     appendExport(log, written);
@@ -96,10 +88,9 @@ std::vector<RowIssue> RecentExportWarnings(const CertPayments& payments, bool li
                                            const std::vector<CertPayExport>& exports, QDate today)
 {
     const std::vector<PaymentKey> keys = CertPayKeys(payments);
-    const QString ownMark = QStringLiteral("this list");
-    const std::vector<PaymentLog> logs = asPaymentLogs(exports, keys, listExported, ownMark);
+    const std::vector<PaymentLog> logs = asPaymentLogs(exports, keys, listExported);
     std::vector<RowIssue> warnings;
-    for (const EarlierPayment& earlier : FindEarlierPayments(keys, logs, ownMark, today))
+    for (const EarlierPayment& earlier : FindEarlierPayments(keys, logs, QString(), today))
         warnings.push_back({earlier.row, QStringLiteral("收款账号、金额"),
                             QStringLiteral("与%1天内导出的文件“%2”（%3）中的一笔相同")
                                 .arg(DuplicateWindowDays)

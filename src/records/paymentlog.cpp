@@ -103,7 +103,7 @@ PaymentLog ReadLogMark(pugi::xml_node element, const QDateTime& fallbackTime)
 
 bool CountsAgainst(const PaymentLog& log, const QString& batchId, QDate today)
 {
-    if (log.time.date() < today.addDays(1 - DuplicateWindowDays))
+    if (log.time.date() < FirstCountingDay(today))
         return false;
     if (log.kind == LogKind::Export)
         return log.batchId.isEmpty() || log.batchId != batchId;

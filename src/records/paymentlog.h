@@ -28,6 +28,11 @@ size_t qHash(const PaymentKey& key, size_t seed = 0);
 
 // How far back the logs count: today and the days before it.
 constexpr int DuplicateWindowDays = 7;
+// The first day whose logs still count on today.
+inline QDate FirstCountingDay(QDate today)
+{
+    return today.addDays(1 - DuplicateWindowDays);
+}
 
 enum class LogKind
 {

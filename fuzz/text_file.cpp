@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (line.contains(u'\n'))
                 __builtin_trap();
         }
-        (void)DecodeText(bytes, encoding);
     }
     return 0;
 }

@@ -79,18 +79,6 @@ QByteArrayView guessWindow(QByteArrayView bytes)
     return window;
 }
 
-TextLines decodeAs(QByteArrayView bytes, TextEncoding encoding)
-{
-    TextLines result;
-    TextLineReader reader(bytes, encoding);
-    result.encoding = reader.encoding();
-    QString line;
-    while (reader.next(line))
-        result.lines.append(line);
-    result.badLine = reader.badLine();
-    return result;
-}
-
 } // namespace
 
 TextLineReader::TextLineReader(QByteArrayView bytes, TextEncoding encoding)
@@ -142,9 +130,14 @@ std::optional<TextEncoding> TextEncodingNamed(QStringView name)
     return std::nullopt;
 }
 
+QString UnreadableCharactersText()
+{
+    return QStringLiteral("含有无法识别的字符（既不是GBK也不是UTF-8编码）");
+}
+
 QString UnreadableLineText(int line)
 {
-    return QStringLiteral("第%1行含有无法识别的字符（既不是GBK也不是UTF-8编码）").arg(line);
+    return QStringLiteral("第%1行").arg(line) + UnreadableCharactersText();
 }
 
 QString TextLines::problem() const
@@ -167,23 +160,19 @@ TextEncoding GuessTextEncoding(QByteArrayView bytes)
 
 TextLines DecodeTextLines(QByteArrayView bytes, TextEncoding encoding)
 {
-    return decodeAs(bytes, encoding);
-}
-
-std::optional<QString> DecodeText(QByteArrayView bytes, TextEncoding encoding, int* badLine)
-{
-    const TextLines text = DecodeTextLines(bytes, encoding);
-    if (badLine)
-        *badLine = text.badLine;
-    if (!text.whole())
-        return std::nullopt;
-    return text.lines.join(u'\n');
+    TextLines result;
+    TextLineReader reader(bytes, encoding);
+    result.encoding = reader.encoding();
+    QString line;
+    while (reader.next(line))
+        result.lines.append(line);
+    result.badLine = reader.badLine();
+    return result;
 }
 
 TextFileBytes::TextFileBytes(const QString& path) : m_file(path)
 {
-    m_open = m_file.open(QIODevice::ReadOnly);
-    const qint64 size = m_open ? m_file.size() : 0;
+    const qint64 size = m_file.open(QIODevice::ReadOnly) ? m_file.size() : 0;
     if (size <= 0)
         return;
     m_mapped = m_file.map(0, size);

@@ -37,15 +37,11 @@ struct TextLines
     QString problem() const;
 };
 
-// "第N行含有无法识别的字符（既不是GBK也不是UTF-8编码）".
+// "含有无法识别的字符（既不是GBK也不是UTF-8编码）", and the same of line N: "第N行含有…".
+QString UnreadableCharactersText();
 QString UnreadableLineText(int line);
 
 TextLines DecodeTextLines(QByteArrayView bytes, TextEncoding encoding = TextEncoding::Guess);
-
-// The whole text, lines joined by LF (for readers that need the file as one text, as XML).
-// nullopt with *badLine set when a line cannot be read.
-std::optional<QString> DecodeText(QByteArrayView bytes, TextEncoding encoding = TextEncoding::Guess,
-                                  int* badLine = nullptr);
 
 // The encoding a guess takes for the bytes, judged on their first non-ASCII stretch (up to 64 KB).
 // The rest is checked as it is decoded: a later line that the chosen encoding cannot read is a
@@ -88,13 +84,12 @@ public:
     TextFileBytes(const TextFileBytes&) = delete;
     TextFileBytes& operator=(const TextFileBytes&) = delete;
 
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return m_file.isOpen(); }
     QString errorString() const { return m_file.errorString(); }
     QByteArrayView bytes() const { return m_bytes; }
 
 private:
     QFile m_file;
-    bool m_open = false;
     uchar* m_mapped = nullptr;
     QByteArray m_copy; // when the file cannot be mapped
     QByteArrayView m_bytes;

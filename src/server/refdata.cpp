@@ -90,7 +90,7 @@ bool readAgainAsGbk(QByteArrayView piece, TextEncoding encoding, QByteArray& int
 {
     into.resize(0);
     TextLineReader reader(piece, encoding);
-    QString line;
+    QStringView line;
     QByteArray encoded;
     while (reader.next(line)) {
         Gbk::encode(line, encoded);
@@ -237,12 +237,14 @@ template <class Visit> bool forEachLine(QByteArrayView text, int& lineNumber, Vi
 class Conversion
 {
 public:
-    explicit Conversion(std::string_view root) : m_root(root) {}
+    Conversion(std::string_view root, int fieldCount) : m_root(root), m_fieldCount(fieldCount) {}
     virtual ~Conversion() = default;
     Conversion(const Conversion&) = delete;
     Conversion& operator=(const Conversion&) = delete;
 
     std::string_view root() const { return m_root; }
+    // The fields of a whole line of the source.
+    int fieldCount() const { return m_fieldCount; }
     // False when the line is refused.
     virtual bool add(std::string& out, const SourceLine& line) = 0;
     // Closes the groups left open.
@@ -250,18 +252,20 @@ public:
 
 private:
     std::string_view m_root;
+    int m_fieldCount;
 };
 
 class AreaConversion final : public Conversion
 {
 public:
-    AreaConversion() : Conversion("AreaCodesConf") {}
+    static constexpr int kFields = 3;
+    AreaConversion() : Conversion("AreaCodesConf", kFields) {}
 
     bool add(std::string& out, const SourceLine& line) override
     {
-        if (line.hasMoreFieldsThan(3))
+        if (line.hasMoreFieldsThan(kFields))
             return false;
-        const auto [province, city, areaCode] = line.fields<3>();
+        const auto [province, city, areaCode] = line.fields<kFields>();
         if (!m_provinceOpen || province != m_province) {
             finish(out);
             AppendOpening(out, "AreaProv", "AreaName", province);
@@ -287,13 +291,14 @@ private:
 class BankConversion final : public Conversion
 {
 public:
-    BankConversion() : Conversion("BankCodeConf") {}
+    static constexpr int kFields = 2;
+    BankConversion() : Conversion("BankCodeConf", kFields) {}
 
     bool add(std::string& out, const SourceLine& line) override
     {
-        if (line.hasMoreFieldsThan(2))
+        if (line.hasMoreFieldsThan(kFields))
             return false;
-        const auto [bankName, bankCode] = line.fields<2>();
+        const auto [bankName, bankCode] = line.fields<kFields>();
         AppendElement(out, "Bank", "BankCode", bankCode, bankName);
         return true;
     }
@@ -304,11 +309,12 @@ public:
 class OutletConversion final : public Conversion
 {
 public:
-    OutletConversion() : Conversion("UBankCodesConf") {}
+    static constexpr int kFields = 4;
+    OutletConversion() : Conversion("UBankCodesConf", kFields) {}
 
     bool add(std::string& out, const SourceLine& line) override
     {
-        const auto [bankId, areaId, name, ubankNo] = line.fields<4>();
+        const auto [bankId, areaId, name, ubankNo] = line.fields<kFields>();
         if (!m_bankOpen || bankId != m_bank) {
             finish(out);
             AppendOpening(out, "BankCode", "BankId", bankId);
@@ -380,19 +386,6 @@ bool writeOut(std::string& out, QIODevice& target)
     return written;
 }
 
-int fieldsOf(RefDataKind kind)
-{
-    switch (kind) {
-    case RefDataKind::Area:
-        return 3;
-    case RefDataKind::Bank:
-        return 2;
-    case RefDataKind::Outlet:
-        return 4;
-    }
-    return 0;
-}
-
 // Streams the source through the conversion into target, a piece at a time: the bank's outlet
 // file runs to tens of MB. A refused line is told in *fault.
 bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, RefDataLineCheck check,
@@ -421,7 +414,7 @@ bool convert(RefDataKind kind, QIODevice& source, QIODevice& target, RefDataLine
                                if (line.hasControlCharacter())
                                    return refuse(TRefDataFault::Reason::ControlCharacter);
                                if (check == RefDataLineCheck::EveryField &&
-                                   line.fieldCount() != fieldsOf(kind))
+                                   line.fieldCount() != conversion->fieldCount())
                                    return refuse(TRefDataFault::Reason::FieldCount);
                                return conversion->add(out, line) || refuse(TRefDataFault::Reason::FieldCount);
                            }) &&
@@ -493,7 +486,7 @@ QString RefDataLineText(const TRefDataFault& fault)
     case TRefDataFault::Reason::ControlCharacter:
         return QStringLiteral("含有控制字符");
     case TRefDataFault::Reason::Unreadable:
-        return QStringLiteral("含有无法识别的字符（既不是GBK也不是UTF-8编码）");
+        return UnreadableCharactersText();
     case TRefDataFault::Reason::FieldCount:
         return QStringLiteral("字段个数不对");
     case TRefDataFault::Reason::None:

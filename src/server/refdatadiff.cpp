@@ -254,7 +254,6 @@ void appendSection(QStringList& lines, const QString& title, const QStringList& 
 TRefDataChanges DiffRefDataSets(const TRefDataSet& before, const TRefDataSet& after)
 {
     TRefDataChanges changes;
-    const std::unordered_map<std::string, QString> names = bankNames(before, after);
     for (RefDataKind kind : kRefDataKinds) {
         const std::size_t at = std::size_t(kind);
         TRefDataDiff& diff = changes[at];
@@ -270,8 +269,9 @@ TRefDataChanges DiffRefDataSets(const TRefDataSet& before, const TRefDataSet& af
         diff.before = qsizetype(oldSorted.size());
         diff.after = qsizetype(newSorted.size());
         compare(diff, oldSorted, newSorted);
+        // The banks' names are read only when some outlet changed.
         if (kind == RefDataKind::Outlet)
-            countOutletsPerBank(diff, oldSorted, newSorted, names);
+            countOutletsPerBank(diff, oldSorted, newSorted, bankNames(before, after));
     }
     return changes;
 }

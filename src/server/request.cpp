@@ -69,18 +69,22 @@ QString EReplyUnreadable::MoneyMessage(const QString& whereToCheck) const
     return UnreadableReplyMessage(whereToCheck);
 }
 
+// "请求已全部发出，但" + what became of the reply + where to look before sending again.
+QString outcomeUnknownMessage(const QString& reply, const QString& whereToCheck)
+{
+    return QStringLiteral("请求已全部发出，但%1，银行可能已经收到并处理。"
+                          "请先在“%2”中查看结果，确认没有受理后再重新提交。")
+        .arg(reply, whereToCheck);
+}
+
 QString LostReplyMessage(const QString& whereToCheck)
 {
-    return QStringLiteral("请求已全部发出，但未收到银行的应答，银行可能已经收到并处理。"
-                          "请先在“%1”中查看结果，确认没有受理后再重新提交。")
-        .arg(whereToCheck);
+    return outcomeUnknownMessage(QStringLiteral("未收到银行的应答"), whereToCheck);
 }
 
 QString UnreadableReplyMessage(const QString& whereToCheck)
 {
-    return QStringLiteral("请求已全部发出，但银行的应答无法识别，银行可能已经收到并处理。"
-                          "请先在“%1”中查看结果，确认没有受理后再重新提交。")
-        .arg(whereToCheck);
+    return outcomeUnknownMessage(QStringLiteral("银行的应答无法识别"), whereToCheck);
 }
 
 void ShowResponseError(const EResponseError& error)

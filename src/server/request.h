@@ -156,16 +156,17 @@ QByteArray ToUtf8(const QString& text);
 
 // The one exchange of every screen with the bank: posts body with its one header line to
 // Server().URL + path through Send2Srv and gives the reply once CheckReply passed it; throws
-// EResponseError with the text to show, EReplyLost when the body went out whole and no reply came
-// back. The body may hold a password, so the sent copy is wiped
-// however the exchange ends: move it in.
+// EResponseError with the text to show; an EOutcomeUnknown when the body went out whole and no
+// answer of the bank's own came back (EReplyLost: no reply; EReplyUnreadable: a reply that is none
+// of the bank's). The body may hold a password, so the sent copy is wiped however the exchange
+// ends: move it in.
 ReplyDocument PostRequest(const QString& path, const QString& headers, QByteArray body);
 // PostRequest of a form body.
 ReplyDocument PostForm(const QString& path, const FormBody& body);
 
 // A file download (a body holding "TXCODE=660702"). The file the bank streams is offered through
 // the transport's save dialog; any other answer is checked as a reply, so a refusal or a broken
-// link raises EResponseError (EReplyLost as PostRequest) instead of passing for a download.
+// link raises EResponseError (an EOutcomeUnknown as PostRequest) instead of passing for a download.
 void PostDownload(const QString& path, const FormBody& body);
 
 // The customer's trade type, asked once per logon; -1 after showing the error when it cannot be

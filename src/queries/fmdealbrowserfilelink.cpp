@@ -191,11 +191,10 @@ void TfmDealBrowserFileLink::ShowReceipt(bool print)
         this, [this] { return CountedTransferReceipt(Family(), m_panel->Texts(), m_panelWfBizId); });
     if (!counted)
         return;
-    m_report.Receipt = counted->Receipt;
     if (print)
-        m_report.Print();
+        counted->Print();
     else
-        m_report.Preview();
+        counted->Preview();
 }
 
 TRowReceipt TfmDealBrowserFileLink::RowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn)

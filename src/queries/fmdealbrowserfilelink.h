@@ -33,7 +33,6 @@ protected:
 private:
     QWidget* buildCriteria();
 
-    TTransferReceiptReport m_report;  // kept, as its reprint line moves on with each print
     std::vector<TACCItem> m_accounts; // the entries of cmbAcc after the first, in order
     QString m_panelWfBizId;           // the workflow id of the row whose receipt the panel shows
     QComboBox* cmbDJTYPE;

@@ -184,11 +184,10 @@ void TfmDetailBrowserFileLink::ShowReceipt(bool print)
         this, [this, print] { return CountedDetailReceipt(m_panel->Texts(), print); });
     if (!counted)
         return;
-    m_report.Receipt = counted->Receipt;
     if (print)
-        m_report.Print();
+        counted->Print();
     else
-        m_report.Preview();
+        counted->Preview();
 }
 
 TRowReceipt TfmDetailBrowserFileLink::RowReceipt(const TRecordSet& rows, int row, const TGoOn& goOn)

@@ -35,7 +35,6 @@ protected:
 private:
     QWidget* buildCriteria();
 
-    TDetailReceiptReport m_report;    // kept, as its reprint counter moves on with each print
     std::vector<TACCItem> m_accounts; // the entries of cmbAcc, in order
     QComboBox* cmbAcc;
     QRadioButton* RadioButton1;

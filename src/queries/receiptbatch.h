@@ -18,8 +18,9 @@
 // goes the same way: its receipt request where the row has none of its own, its print-count
 // request, the report with its reprint line, and after the job printed its own after-print step.
 
-// The panel of a flow row from the bank (NN410P, 671906). Throws EResponseError.
+// What names a flow row's receipt to the bank.
 TDealRowKey DealRowKeyOf(const TRecordSet& rows, int row);
+// The panel of a flow row from the bank (NN410P, 671906). Throws EResponseError.
 TDealPanelRead FetchDealPanel(QueryFamily family, const TDealRowKey& key);
 
 // The report of a receipt panel, after asking the bank for its print count (the reprint line of the

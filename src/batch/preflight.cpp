@@ -159,12 +159,6 @@ std::vector<PreflightIssue> PreflightCheck(const BatchModel& model, const TDataM
     return PreflightCheck(model.Batch, data.PayerBook, RecentHistory(data, model.BatchId));
 }
 
-bool HasBlockingIssue(const std::vector<PreflightIssue>& issues)
-{
-    return std::any_of(issues.begin(), issues.end(),
-                       [](const PreflightIssue& issue) { return issue.blocking; });
-}
-
 std::vector<PreflightIssue> BlockingIssues(const std::vector<PreflightIssue>& issues)
 {
     std::vector<PreflightIssue> blocking;

@@ -48,7 +48,6 @@ std::vector<PreflightIssue> PreflightCheck(const PaymentList& batch, const Payer
 // The batch screen's: against the data service's payer book and batch logs.
 std::vector<PreflightIssue> PreflightCheck(const BatchModel& model, const TDataMain& data);
 
-bool HasBlockingIssue(const std::vector<PreflightIssue>& issues);
 std::vector<PreflightIssue> BlockingIssues(const std::vector<PreflightIssue>& issues);
 
 // How the texts name a payment: the screen by its position ("第4笔"), a command by the line of

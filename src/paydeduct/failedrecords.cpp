@@ -10,9 +10,7 @@ QStringList FailedRecordLines(const TResultRows& rows, const TPayTemplate& payTe
     const QList<int> positions = payTemplate.columnPositions();
     const int resultColumn = int(positions.size());
     const int fileColumns = positions.isEmpty() ? 0 : *std::max_element(positions.begin(), positions.end());
-    QString separator = TrimBlanks(payTemplate.separator());
-    if (separator.isEmpty())
-        separator = QStringLiteral("|");
+    const QString separator = payTemplate.separator();
     QStringList lines;
     for (qsizetype row = 0; row < rows.size(); ++row) {
         if (!IsFailedResult(rows.cell(row, resultColumn)))

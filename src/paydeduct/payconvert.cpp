@@ -245,16 +245,6 @@ std::optional<QStringList> RecordFileLines(QByteArrayView bytes, QString* error,
     return std::move(source.lines);
 }
 
-std::optional<QStringList> ReadRecordFile(const QString& path, QString* error, TextEncoding encoding)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = path + QStringLiteral(": ") + file.errorString();
-        return std::nullopt;
-    }
-    return RecordFileLines(file.readAll(), error, encoding);
-}
-
 namespace {
 
 QString openError(const QString& path, const TextFileBytes& file)
@@ -263,6 +253,16 @@ QString openError(const QString& path, const TextFileBytes& file)
 }
 
 } // namespace
+
+std::optional<QStringList> ReadRecordFile(const QString& path, QString* error, TextEncoding encoding)
+{
+    const TextFileBytes file(path);
+    if (!file.isOpen()) {
+        *error = openError(path, file);
+        return std::nullopt;
+    }
+    return RecordFileLines(file.bytes(), error, encoding);
+}
 
 std::optional<TPaySource> ReadPaySource(const QString& path, const TPayTemplate& payTemplate, QString* error,
                                         TextEncoding encoding)

@@ -88,7 +88,7 @@ TEST_F(PreflightTest, ListsEveryBrokenRuleOfTheWholeBatch)
               QStringList({u"1: 收款账户名称含有分隔符“|”"_s, u"2: 付款账号不能为空"_s,
                            u"2: 用途含有分隔符“|”"_s, u"3: 用途含有换行符"_s, u"3: 金额最多只能有两位小数"_s,
                            u"4: 用途含有无法用GBK编码表示的字符“😀”"_s, u"4: 金额必须大于0"_s}));
-    EXPECT_TRUE(HasBlockingIssue(issues));
+    EXPECT_TRUE(AnyBlocking(PreflightRowIssues(issues)));
     EXPECT_EQ(issues[0].field, u"收款账户名称");
     EXPECT_EQ(RowIssueCells(PreflightRowIssues(issues)[0]),
               QStringList({u"1"_s, u"错误"_s, u"收款账户名称"_s, u"含有分隔符“|”"_s}));
@@ -120,7 +120,7 @@ TEST_F(PreflightTest, HoldsThePaymentDialogsRulesOfWhoMayPayWhom)
     const std::vector<PreflightIssue> issues = PreflightCheck(batch, data->PayerBook, {});
     EXPECT_EQ(lines(issues), QStringList({u"1: 收款账号与付款账号是同一个账户"_s,
                                           u"3: 收款账号不是签约账户，授权付款账户只能付给签约账户"_s}));
-    EXPECT_TRUE(HasBlockingIssue(issues));
+    EXPECT_TRUE(AnyBlocking(PreflightRowIssues(issues)));
 }
 
 // 東 is 96 7C in GBK: a reader that splits the bytes on "|" sees one more field. Said once per
@@ -130,7 +130,7 @@ TEST_F(PreflightTest, WarnsOfCharactersWhoseGbkBytesHoldTheSeparator)
     const PaymentList batch{payment(0, 0, "1", u"货款"_s), payment(0, 1, "2", u"遼寧货款"_s),
                             payment(0, 0, "3", u"货款"_s), pay(1, "4", u"誠信"_s)};
     const std::vector<PreflightIssue> issues = PreflightCheck(batch, data->PayerBook, {});
-    EXPECT_FALSE(HasBlockingIssue(issues));
+    EXPECT_FALSE(AnyBlocking(PreflightRowIssues(issues)));
     EXPECT_EQ(lines(issues),
               QStringList({u"1: 警告: 付款账户名称含有“東”，其GBK编码96 7C中有分隔符“|”的字节，"
                            u"按字节拆分的程序会读错其后的字段（本批共3笔）"_s,
@@ -144,7 +144,7 @@ TEST_F(PreflightTest, WarnsOfDuplicatesAndPayersMissingFromTheBook)
                       pay(0, "100.01", u"货款"_s)};
     batch[1].Payer.PayAccNo = u"6222999900000000"_s;
     const std::vector<PreflightIssue> issues = PreflightCheck(batch, data->PayerBook, {});
-    EXPECT_FALSE(HasBlockingIssue(issues));
+    EXPECT_FALSE(AnyBlocking(PreflightRowIssues(issues)));
     EXPECT_EQ(lines(issues), QStringList({u"2: 警告: 付款账号不在付款账户名册中"_s,
                                           u"3: 警告: 收款账号、金额与第1笔相同"_s}));
     // A command names the lines of its file.

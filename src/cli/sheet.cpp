@@ -80,8 +80,8 @@ int write(const QStringList& arguments)
     const QByteArray bytes = input.readAll();
     // Checked whole first, so that no workbook is written from a part of the input.
     TextLineReader check(bytes, *encoding);
-    QString line;
-    while (check.next(line)) {
+    QStringView checked; // no string per line: only whether every line reads
+    while (check.next(checked)) {
     }
     if (check.badLine()) {
         PrintErr(QStringLiteral("标准输入") + UnreadableLineText(check.badLine()));
@@ -89,6 +89,7 @@ int write(const QStringList& arguments)
     }
     TextLineReader rows(bytes, check.encoding());
     QString error;
+    QString line;
     const auto rowAt = [&](qsizetype) {
         rows.next(line);
         return line.split(u'\t');

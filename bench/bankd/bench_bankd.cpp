@@ -18,9 +18,6 @@
 // connections are still held).
 namespace {
 
-const QByteArray kMainPlat = "/NQRB/NECV5B2BMainPlat";
-const QByteArray kLogon = "TXCODE=690101&CUSTOMERID=3201000001&USERID=000001&LOG_PWD=demo1234";
-
 QString startBank(QProcess& bank)
 {
     bank.start(QStringLiteral(BANKD_PATH), {QStringLiteral("--port"), QStringLiteral("0")});
@@ -30,13 +27,16 @@ QString startBank(QProcess& bank)
     return listening.match(QString::fromUtf8(bank.readLine())).captured(1);
 }
 
-qint64 timedExchange(const QString& url, const QByteArray& request)
+// The time of one exchange; its reply into *reply when asked.
+qint64 timedExchange(const QString& url, const QByteArray& request, QByteArray* reply = nullptr)
 {
     QElapsedTimer timer;
     timer.start();
     RawConnection connection(url);
     connection.send(request);
-    connection.reply(60000);
+    const QByteArray answer = connection.reply(60000);
+    if (reply)
+        *reply = answer;
     return timer.elapsed();
 }
 
@@ -46,11 +46,10 @@ std::vector<qint64> clientWaits(const QString& url)
     std::vector<std::thread> clients;
     for (int i = 0; i < 50; ++i) {
         clients.emplace_back([&, i] {
-            waits[2 * i] = timedExchange(url, FormPost(kMainPlat, kLogon));
-            waits[2 * i + 1] =
-                timedExchange(url, MultipartPost("/NQRB/NECV6NEWB2BFile",
-                                                 {{"TXCODE", "NN1310"}, {"CUSTOMERID", "3201000001"}},
-                                                 "batch.txt", QByteArray(20000, 'x')));
+            // The upload goes in the session its logon opened, so that the bank takes it.
+            QByteArray logon;
+            waits[2 * i] = timedExchange(url, FormPost(kMainPlat, kLogon), &logon);
+            waits[2 * i + 1] = timedExchange(url, UploadPost(SessionKeyOf(logon), QByteArray(20000, 'x')));
         });
     }
     for (std::thread& client : clients)

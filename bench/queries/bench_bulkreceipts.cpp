@@ -11,6 +11,7 @@
 #include "server/serverconfig.h"
 #include "shell/session.h"
 #include "support/capturingprintservice.h"
+#include "support/clerklogon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,11 +65,7 @@ bool logOn(const QString& url)
 {
     Session() = TUSER();
     Server() = {url, QStringLiteral("20261201")};
-    TLOGON logon;
-    FillLogon(logon, {QStringLiteral("3201000002"), QStringLiteral("000001"), QStringLiteral("logon456")});
-    TGetData::SendLogon(logon);
-    if (Session().Online)
-        CompleteLogon();
+    LogOnAsClerk({QStringLiteral("3201000002"), QStringLiteral("000001"), QStringLiteral("logon456")});
     return Session().Online;
 }
 
@@ -104,9 +101,10 @@ Figure bulk(const QString& pdf)
     DefineDealFields(pages);
     const TReceiptWalk walk = WalkReceiptPages(pages, allFlows(), kDealStep, kGoOn);
     PdfPrinterService printer(pdf);
-    SetPrintService(&printer);
-    const TReceiptPrintRun run = PrintReceipts(walk.receipts);
-    SetPrintService(nullptr);
+    const TReceiptPrintRun run = [&] {
+        const CapturingPrintService::Scope printing(printer);
+        return PrintReceipts(walk.receipts);
+    }();
     return {timer.elapsed(), run.receipts, run.counted, QFileInfo(pdf).size()};
 }
 
@@ -128,9 +126,8 @@ Figure oneByOne(const QString& dir)
             one.push_back(kDealStep(pages, row, [] { return true; }).report);
             const QString pdf = dir + QStringLiteral("/%1.pdf").arg(figure.receipts);
             PdfPrinterService printer(pdf);
-            SetPrintService(&printer);
+            const CapturingPrintService::Scope printing(printer);
             const TReceiptPrintRun run = PrintReceipts(one);
-            SetPrintService(nullptr);
             figure.receipts += run.receipts;
             figure.counted += run.counted;
             figure.pdfBytes += QFileInfo(pdf).size();

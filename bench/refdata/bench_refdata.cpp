@@ -101,7 +101,7 @@ int timeLoadOutlets(const QString& paramDir)
     ok &= Report("LoadOutlets first call, wall time", firstMs, 400, "ms");
     ok &= Report("LoadOutlets first call, processor time", firstCpuMs, 400, "ms");
     ok &= Report("LoadOutlets slowest later call", laterMs, 20, "ms");
-    ok &= Report("LoadOutlets peak memory (process)", double(PeakRssKb(RUSAGE_SELF)) / 1024, 200, "MB");
+    ok &= Report("LoadOutlets peak memory (process)", double(OwnPeakRssKb()) / 1024, 200, "MB");
     return ok ? 0 : 1;
 }
 

@@ -86,8 +86,8 @@ int runPreview(const QString& package, const QString& paramDir)
         return 1;
     }
     const TRefDataDiff& outlets = prepared.update->changes[std::size_t(RefDataKind::Outlet)];
-    std::printf("%.1f %.1f %ld %lld %lld %lld %lld\n", wallMs, ProcessorMs(RUSAGE_SELF),
-                PeakRssKb(RUSAGE_SELF), qint64(outlets.after), qint64(outlets.added), qint64(outlets.removed),
+    std::printf("%.1f %.1f %ld %lld %lld %lld %lld\n", wallMs, ProcessorMs(RUSAGE_SELF), OwnPeakRssKb(),
+                qint64(outlets.after), qint64(outlets.added), qint64(outlets.removed),
                 qint64(outlets.changed));
     return 0;
 }

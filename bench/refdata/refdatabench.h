@@ -2,6 +2,8 @@
 
 // What the reference-data benchmarks share: generated outlet names and the figures they print.
 
+#include <QByteArray>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -35,12 +37,27 @@ inline double ProcessorMs(int who)
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
-// The largest resident size of this process or of its finished children, in kB.
+// The largest resident size of this process or of its finished children, in kB. A child started
+// by a large parent takes the parent's peak into its own at exec: a process measuring itself asks
+// OwnPeakRssKb instead.
 inline long PeakRssKb(int who)
 {
     rusage usage{};
     getrusage(who, &usage);
     return usage.ru_maxrss;
+}
+
+// The largest resident size of this process since it started its program, in kB (VmHWM).
+inline long OwnPeakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return PeakRssKb(RUSAGE_SELF);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return PeakRssKb(RUSAGE_SELF);
 }
 
 inline double Median(std::vector<double> values)

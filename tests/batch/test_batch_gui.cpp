@@ -658,8 +658,7 @@ TEST_F(BatchScreenTest, OnlyTheBanksRefusalIsLoggedAsFailed)
         EXPECT_EQ(dialogs.texts(), QStringList{MoneyFaultMessage(fault, u"交易流水联机查询"_s)});
         const std::vector<PaymentLog> logs = ReadBatchLogs(data->BatchLogFile({}), Today());
         ASSERT_FALSE(logs.empty());
-        const bool refused = fault.kind == u"error" || fault.kind == u"too-quick";
-        EXPECT_EQ(logs.back().outcome, refused ? LogOutcome::Refused : LogOutcome::Unknown);
+        EXPECT_EQ(logs.back().outcome, BankRefused(fault) ? LogOutcome::Refused : LogOutcome::Unknown);
         bank->clearFault(u"NN1310"_s);
         TestWorld::shortenTransportLimits();
     }

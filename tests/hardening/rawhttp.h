@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QString>
 #include <QUrl>
 
@@ -176,4 +177,29 @@ inline QByteArray MultipartPost(const QByteArray& path, const QList<QPair<QByteA
     return "POST " + path +
            " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=B0undary\r\n" +
            "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// The demo clerk's logon and batch upload, as the client sends them.
+inline const QByteArray kMainPlat = "/NQRB/NECV5B2BMainPlat";
+inline const QByteArray kLogon = "TXCODE=690101&CUSTOMERID=3201000001&USERID=000001&LOG_PWD=demo1234";
+
+// The session key a logon reply hands out; empty when it holds none.
+inline QByteArray SessionKeyOf(const QByteArray& reply)
+{
+    return QRegularExpression(QStringLiteral("<SKEY>([^<]+)</SKEY>"))
+        .match(QString::fromLatin1(reply))
+        .captured(1)
+        .toLatin1();
+}
+
+// A batch upload with its password in the session of key.
+inline QByteArray UploadPost(const QByteArray& key, const QByteArray& batch)
+{
+    return MultipartPost("/NQRB/NECV6NEWB2BFile",
+                         {{"TXCODE", "NN1310"},
+                          {"CUSTOMERID", "3201000001"},
+                          {"USERID", "000001"},
+                          {"SKEY", key},
+                          {"PASSWORD", "pay12345"}},
+                         "batch.txt", batch);
 }

@@ -16,8 +16,6 @@
 // The stand-in bank against slow, idle, oversized and half-closed clients, over loopback.
 namespace {
 
-const QByteArray kMainPlat = "/NQRB/NECV5B2BMainPlat";
-const QByteArray kLogon = "TXCODE=690101&CUSTOMERID=3201000001&USERID=000001&LOG_PWD=demo1234";
 // How long a test waits for an answer the bank owes: far beyond any of its own limits (2 s
 // read, 10 s per request), so that a busy machine never turns a slow answer into a failure.
 constexpr int kPatienceMs = 60000;
@@ -25,14 +23,6 @@ constexpr int kPatienceMs = 60000;
 bool isOk(const QByteArray& reply)
 {
     return reply.startsWith("HTTP/1.1 200");
-}
-
-QByteArray sessionKeyOf(const QByteArray& reply)
-{
-    return QRegularExpression(QStringLiteral("<SKEY>([^<]+)</SKEY>"))
-        .match(QString::fromLatin1(reply))
-        .captured(1)
-        .toLatin1();
 }
 
 qint64 residentKb(qint64 pid)
@@ -57,14 +47,8 @@ QByteArray exchange(const QString& url, const QByteArray& request)
 // Logs on and uploads a batch with its password, as a clerk does; gives the session key.
 QByteArray logOnAndUpload(const QString& url)
 {
-    const QByteArray key = sessionKeyOf(exchange(url, FormPost(kMainPlat, kLogon)));
-    exchange(url, MultipartPost("/NQRB/NECV6NEWB2BFile",
-                                {{"TXCODE", "NN1310"},
-                                 {"CUSTOMERID", "3201000001"},
-                                 {"USERID", "000001"},
-                                 {"SKEY", key},
-                                 {"PASSWORD", "pay12345"}},
-                                "batch.txt", "001|x\r\n"));
+    const QByteArray key = SessionKeyOf(exchange(url, FormPost(kMainPlat, kLogon)));
+    exchange(url, UploadPost(key, "001|x\r\n"));
     return key;
 }
 
@@ -84,15 +68,8 @@ TEST(BankdUnderAbuse, SlowAndIdleConnectionsStarveNoOne)
     for (int i = 0; i < 50; ++i) {
         clients.emplace_back([&] {
             const QByteArray logon = exchange(bank.url(), FormPost(kMainPlat, kLogon));
-            const QByteArray key = sessionKeyOf(logon);
-            const QByteArray upload =
-                exchange(bank.url(), MultipartPost("/NQRB/NECV6NEWB2BFile",
-                                                   {{"TXCODE", "NN1310"},
-                                                    {"CUSTOMERID", "3201000001"},
-                                                    {"USERID", "000001"},
-                                                    {"SKEY", key},
-                                                    {"PASSWORD", "pay12345"}},
-                                                   "batch.txt", QByteArray(20000, 'x')));
+            const QByteArray key = SessionKeyOf(logon);
+            const QByteArray upload = exchange(bank.url(), UploadPost(key, QByteArray(20000, 'x')));
             if (isOk(logon) && !key.isEmpty() && isOk(upload))
                 ++answered;
         });

@@ -21,7 +21,6 @@
 // to its new address. The bodies are built by the code that sends them in the screens.
 namespace {
 
-// What came of one request: the message the clerk reads, and whether it came as EReplyLost.
 // How a failed request was raised: whether the bank may have acted on it.
 enum class Fate
 {
@@ -30,6 +29,7 @@ enum class Fate
     Unreadable, // EReplyUnreadable
 };
 
+// What came of one request: the message the clerk reads, and how it was raised.
 struct Outcome
 {
     QString message = QStringLiteral("<none>");

@@ -43,6 +43,17 @@ protected:
         ASSERT_TRUE(found && found->isEnabled()) << qPrintable(name);
         found->trigger();
     }
+
+    // Types text into cell (col, row) of the grid in place, as the clerk does: F2, the text, Enter.
+    static void typeInCell(TZurevGrid& grid, int col, int row, const QString& text)
+    {
+        grid.FocusCell(col, row);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        auto* editor = grid.findChild<QLineEdit*>(u"InplaceEditor"_s);
+        ASSERT_TRUE(editor);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
     static TZurevGrid* grid(QWidget& screen, const QString& name)
     {
         auto* found = screen.findChild<TZurevGrid*>(name);

@@ -46,22 +46,11 @@ protected:
                     list.reject();
                 },
                 refused ? ModalScript<TFormRowIssues>::Expect::Required
-                        : ModalScript<TFormRowIssues>::Expect::Optional,
-                refused ? 5000 : 0);
+                        : ModalScript<TFormRowIssues>::Expect::Optional);
             trigger(screen, u"acImport"_s);
         }
         EXPECT_EQ(listed, refused);
         dialogs.clear();
-    }
-
-    void typeInCell(int col, int row, const QString& text)
-    {
-        sgtemp->FocusCell(col, row);
-        QTest::keyClick(sgtemp, Qt::Key_F2);
-        auto* editor = sgtemp->findChild<QLineEdit*>(u"InplaceEditor"_s);
-        ASSERT_TRUE(editor);
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
     }
 
     // Adds the column 户名 in the template editor, then lets act save it; an editor act leaves open
@@ -127,7 +116,7 @@ TEST_F(PayFileMends, RecordsTheClerkChoseToKeepStayWhenSaveOrExportDoesNotHappen
 TEST_F(PayFileMends, OpeningATemplateOrImportingAsksAboutRecordsInNoFile)
 {
     trigger(screen, u"acModify"_s);
-    typeInCell(2, 1, u"11"_s);
+    typeInCell(*sgtemp, 2, 1, u"11"_s);
     trigger(screen, u"acSave"_s);
     ASSERT_FALSE(work().Exported);
     const QString question = u"是否导出代发代扣记录文件？否则2条代发代扣记录将丢失！"_s;
@@ -176,7 +165,7 @@ TEST_F(PayFileMends, AnUntouchedNewRowGoesOnSaveAndOnEscapeAndRowsCanBeDeletedWh
 
     // A changed row keeps the edit mode on Escape: only the empty row goes.
     trigger(screen, u"acInsert"_s);
-    typeInCell(0, 1, u"张三丰"_s);
+    typeInCell(*sgtemp, 0, 1, u"张三丰"_s);
     sgtemp->FocusCell(0, 3);
     QTest::keyClick(sgtemp, Qt::Key_Escape);
     EXPECT_TRUE(screen.EditMode());

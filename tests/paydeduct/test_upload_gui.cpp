@@ -413,12 +413,7 @@ TEST_F(PayUploadScreen, OnlyRecordsThatMeetTheAmountRulesAndThatTheGridShowsAreS
     trigger(*screen, u"acImport"_s);
     TZurevGrid* sgtemp = grid(*screen, u"sgtemp"_s);
     trigger(*screen, u"acModify"_s);
-    sgtemp->FocusCell(2, 1);
-    QTest::keyClick(sgtemp, Qt::Key_F2);
-    auto* editor = sgtemp->findChild<QLineEdit*>(u"InplaceEditor"_s);
-    ASSERT_TRUE(editor);
-    editor->setText(u"250.75"_s);
-    QTest::keyClick(editor, Qt::Key_Return);
+    typeInCell(*sgtemp, 2, 1, u"250.75"_s);
     dialogs.clear();
     dialogs.answer(DialogAnswer::No);
     submit();

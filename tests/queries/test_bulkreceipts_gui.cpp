@@ -80,11 +80,9 @@ protected:
     static QStringList printed(const PrintDocument& document, const QString& item)
     {
         QStringList texts;
-        for (const PrintPage& page : document.pages) {
-            for (const PrintItem& entry : page.items) {
-                if (const auto* text = std::get_if<PrintText>(&entry); text && text->name == item)
-                    texts.append(text->text);
-            }
+        for (const PrintText& text : document.texts()) {
+            if (text.name == item)
+                texts.append(text.text);
         }
         return texts;
     }

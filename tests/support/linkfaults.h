@@ -43,12 +43,18 @@ inline bool LosesTheReply(const LinkFault& fault)
     return fault.kind == u"empty" || fault.kind == u"slow" || fault.kind == u"hang-up";
 }
 
-// What a screen that sends money says for the fault. Only the bank's own refusals (an error
-// reply, "too soon") keep their message; after any other the bank may have acted on the request,
-// and the clerk is told where to look (whereToCheck) before sending it again.
+// The faults that are the bank's own refusal (an error reply, "too soon"): it did not act.
+inline bool BankRefused(const LinkFault& fault)
+{
+    return fault.kind == u"error" || fault.kind == u"too-quick";
+}
+
+// What a screen that sends money says for the fault. Only the bank's own refusals keep their
+// message; after any other the bank may have acted on the request, and the clerk is told where to
+// look (whereToCheck) before sending it again.
 inline QString MoneyFaultMessage(const LinkFault& fault, const QString& whereToCheck)
 {
-    if (fault.kind == u"error" || fault.kind == u"too-quick")
+    if (BankRefused(fault))
         return fault.message;
     return LosesTheReply(fault) ? LostReplyMessage(whereToCheck) : UnreadableReplyMessage(whereToCheck);
 }

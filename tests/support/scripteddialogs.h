@@ -41,8 +41,6 @@ public:
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
     const QList<FileDialogRequest>& fileDialogs() const { return m_fileDialogs; }
-    // The paths the save dialogs returned, in order.
-    const QStringList& savedPaths() const { return m_savedPaths; }
     const QList<QUrl>& opened() const { return m_opened; }
     void clear();
     // True when every queued answer was used.
